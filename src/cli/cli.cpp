@@ -1,0 +1,186 @@
+#include "cli.h"
+
+#include <ostream>
+
+#include "base/file_util.h"
+#include "base/parallel.h"
+#include "base/random.h"
+#include "document/picture_io.h"
+#include "imageops/registry.h"
+#ifdef VX_HAVE_EFFECTS
+#include "effects/effect_registry.h"
+#endif
+
+namespace vx::cli {
+namespace {
+
+using imageops::ArgKind;
+using imageops::OpInfo;
+
+const char* kUsageText =
+    "usage: vexlane-cli convert IN OUT [--quality Q] [--smoothing S] [--optimal]\n"
+    "       vexlane-cli op IN OUT NAME [ARG ...] [--seed N] [--background R,G,B] [--threads N]\n"
+    "       vexlane-cli ops   (lists the operations and their arguments)";
+
+struct UsageError {
+    std::string msg;
+};
+
+std::vector<const OpInfo*> allOps() {
+    std::vector<const OpInfo*> all = imageops::imageOps();
+#ifdef VX_HAVE_EFFECTS
+    for (const OpInfo& op : effects::effectOps()) all.push_back(&op);
+#endif
+    return all;
+}
+
+const OpInfo* findOp(const std::string& name) {
+    for (const OpInfo* op : allOps())
+        if (name == op->name) return op;
+    return nullptr;
+}
+
+int parseIntOption(const std::string& name, const std::string& text, int lo, int hi) {
+    imageops::ArgValue v;
+    if (!imageops::parseArg({name.c_str(), ArgKind::Int}, text, v) || v.i < lo || v.i > hi)
+        throw UsageError{name + " needs a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                         ", got '" + text + "'"};
+    return int(v.i);
+}
+
+const char* kindName(ArgKind k) {
+    switch (k) {
+        case ArgKind::Int: return "int";
+        case ArgKind::Real: return "real";
+        case ArgKind::Bool: return "0|1";
+        case ArgKind::Colour: return "R,G,B|-1";
+    }
+    return "?";
+}
+
+Image readInput(const std::string& path) { return document::readImage(path); }
+
+int writeOutput(const std::string& path, const Image& img, const document::JpegParams& jp, std::ostream& err) {
+    try {
+        document::writeImage(path, img, jp);
+    } catch (const document::ImageIoError& e) {
+        err << "vexlane-cli: cannot write " << e.what() << "\n";
+        return kFileError;
+    }
+    return kOk;
+}
+
+int runConvert(const std::vector<std::string>& a, std::ostream& err) {
+    std::vector<std::string> pos;
+    document::JpegParams jp;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == "--quality" || a[i] == "--smoothing") {
+            if (i + 1 >= a.size()) throw UsageError{a[i] + " needs a value"};
+            if (a[i] == "--quality") jp.quality = parseIntOption("--quality", a[i + 1], 1, 100);
+            else jp.smoothing = parseIntOption("--smoothing", a[i + 1], 0, 100);
+            ++i;
+        } else if (a[i] == "--optimal") {
+            jp.optimal = true;
+        } else if (a[i].rfind("--", 0) == 0) {
+            throw UsageError{"unknown option " + a[i]};
+        } else {
+            pos.push_back(a[i]);
+        }
+    }
+    if (pos.size() != 2) throw UsageError{"convert needs IN and OUT"};
+    if (!document::canWriteExtension(lowerExtension(pos[1]))) throw UsageError{"cannot write the format of " + pos[1]};
+    Image img;
+    try {
+        img = readInput(pos[0]);
+    } catch (const document::ImageIoError& e) {
+        err << "vexlane-cli: cannot read " << e.what() << "\n";
+        return kFileError;
+    }
+    return writeOutput(pos[1], img, jp, err);
+}
+
+int runOp(const std::vector<std::string>& a, std::ostream& err) {
+    std::vector<std::string> pos;
+    imageops::OpContext ctx;
+    bool seeded = false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const std::string& s = a[i];
+        if (s == "--seed" || s == "--background" || s == "--threads") {
+            if (i + 1 >= a.size()) throw UsageError{s + " needs a value"};
+            const std::string& v = a[++i];
+            if (s == "--seed") {
+                imageops::ArgValue n;
+                if (!imageops::parseArg({"seed", ArgKind::Int}, v, n)) throw UsageError{"--seed needs a whole number"};
+                seedRandom(static_cast<uint64_t>(n.i));
+                seeded = true;
+            } else if (s == "--background") {
+                imageops::ArgValue c;
+                if (!imageops::parseArg({"background", ArgKind::Colour}, v, c) || c.isBackground)
+                    throw UsageError{"--background needs R,G,B"};
+                ctx.background = c.colour;
+            } else {
+                setThreadCount(parseIntOption("--threads", v, 1, 1024));
+            }
+        } else if (s.size() > 2 && s.rfind("--", 0) == 0) {
+            throw UsageError{"unknown option " + s};
+        } else {
+            pos.push_back(s);
+        }
+    }
+    if (pos.size() < 3) throw UsageError{"op needs IN OUT NAME [ARG ...]"};
+    const OpInfo* op = findOp(pos[2]);
+    if (!op) throw UsageError{"unknown operation '" + pos[2] + "' (vexlane-cli ops lists them)"};
+    const size_t nArgs = pos.size() - 3;
+    if (nArgs != op->args.size()) {
+        std::string sig;
+        for (auto& spec : op->args) sig += std::string(" ") + spec.name + ":" + kindName(spec.kind);
+        throw UsageError{std::string(op->name) + " takes " + std::to_string(op->args.size()) + " argument(s):" + sig +
+                         ", got " + std::to_string(nArgs)};
+    }
+    std::vector<imageops::ArgValue> vals(nArgs);
+    for (size_t k = 0; k < nArgs; ++k)
+        if (!imageops::parseArg(op->args[k], pos[3 + k], vals[k]))
+            throw UsageError{std::string(op->name) + ": argument " + op->args[k].name + " must be " +
+                             kindName(op->args[k].kind) + ", got '" + pos[3 + k] + "'"};
+    if (!document::canWriteExtension(lowerExtension(pos[1]))) throw UsageError{"cannot write the format of " + pos[1]};
+    if (!seeded) randomize();
+    Image img;
+    try {
+        img = readInput(pos[0]);
+    } catch (const document::ImageIoError& e) {
+        err << "vexlane-cli: cannot read " << e.what() << "\n";
+        return kFileError;
+    }
+    op->fn(img, vals, ctx);
+    return writeOutput(pos[1], img, document::JpegParams{}, err);
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    try {
+        if (args.empty()) throw UsageError{"no command"};
+        const std::string& cmd = args[0];
+        const std::vector<std::string> rest(args.begin() + 1, args.end());
+        if (cmd == "convert") return runConvert(rest, err);
+        if (cmd == "op") return runOp(rest, err);
+        if (cmd == "ops") {
+            for (const OpInfo* op : allOps()) {
+                out << op->name;
+                for (auto& spec : op->args) out << " " << spec.name << ":" << kindName(spec.kind);
+                out << "\n";
+            }
+            return kOk;
+        }
+        if (cmd == "--help" || cmd == "-h" || cmd == "help") {
+            out << kUsageText << "\n";
+            return kOk;
+        }
+        throw UsageError{"unknown command '" + cmd + "'"};
+    } catch (const UsageError& e) {
+        err << "vexlane-cli: " << e.msg << "\n";
+        return kUsage;
+    }
+}
+
+}  // namespace vx::cli

@@ -1,0 +1,15 @@
+#pragma once
+// vexlane-cli: operations and conversions on picture files, for scripts and batch work.
+#include <iosfwd>
+#include <vector>
+#include <string>
+
+namespace vx::cli {
+
+/// Exit codes of the runner.
+enum Exit : int { kOk = 0, kFileError = 1, kUsage = 2 };
+
+/// Run with the arguments after the program name. Messages go to `err`, listings to `out`.
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace vx::cli

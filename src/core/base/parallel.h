@@ -1,0 +1,44 @@
+#pragma once
+// Spreading independent rows over the cores.
+#include <functional>
+
+namespace vx {
+
+enum class Rows { Parallel, Serial };
+
+/// Number of threads forEachRow uses (defaults to the machine's cores, or VEXLANE_THREADS).
+int threadCount();
+/// Set the thread count; 1 makes every forEachRow serial (tests compare both).
+void setThreadCount(int n);
+
+namespace detail {
+void runBands(int height, const std::function<void(int, int)>& band);
+}
+
+/// rowFn(y) for every y in [0, height). rowFn must write output row y only (or otherwise touch
+/// nothing another row touches). Bands are contiguous; the call returns when all rows are done.
+/// Calls from inside a worker run serially, so nesting is safe.
+template <class RowFn>
+void forEachRow(int height, RowFn&& rowFn, Rows mode = Rows::Parallel) {
+    if (height <= 0) return;
+    if (mode == Rows::Serial || height < 2 || threadCount() <= 1) {
+        for (int y = 0; y < height; ++y) rowFn(y);
+        return;
+    }
+    detail::runBands(height, [&rowFn](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) rowFn(y);
+    });
+}
+
+/// band(y0, y1) over contiguous bands covering [0, height): for loops that keep per-band state.
+template <class BandFn>
+void forEachBand(int height, BandFn&& band, Rows mode = Rows::Parallel) {
+    if (height <= 0) return;
+    if (mode == Rows::Serial || height < 2 || threadCount() <= 1) {
+        band(0, height);
+        return;
+    }
+    detail::runBands(height, [&band](int y0, int y1) { band(y0, y1); });
+}
+
+}  // namespace vx

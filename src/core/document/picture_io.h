@@ -1,0 +1,59 @@
+#pragma once
+// Picture files: the reader is chosen by the lower-cased extension, the writer likewise.
+// Every failure is an ImageIoError whose message names the file and the reason; a failed write
+// leaves an existing file intact.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "base/image.h"
+
+namespace vx::document {
+
+class ImageIoError : public std::runtime_error {
+public:
+    ImageIoError(const std::string& path, const std::string& reason)
+        : std::runtime_error(path + ": " + reason), path_(path), reason_(reason) {}
+    const std::string& path() const { return path_; }
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::string path_, reason_;
+};
+
+/// Pictures above this many pixels are refused before any pixel memory is allocated.
+inline constexpr uint64_t kMaxPixels = uint64_t(1) << 28;
+
+/// The three parameters of the JPEG dialogs.
+struct JpegParams {
+    int quality = 90;     ///< 1..100
+    int smoothing = 0;    ///< 0..100
+    bool optimal = true;  ///< optimal Huffman tables
+};
+
+/// What a picture file carried beside its pixels that a later save may keep.
+struct PictureMeta {
+    std::vector<uint8_t> exif;  ///< EXIF APP1 payload ("Exif\0\0" + TIFF), empty when none
+    int orientation = 1;        ///< EXIF orientation as read (already applied to the pixels)
+};
+
+/// Read a picture. JPEG EXIF orientation is applied, so the result is upright.
+Image readImage(const std::string& path, PictureMeta* meta = nullptr);
+/// Read a picture from bytes; `nameForType` supplies the extension (and the name in messages).
+Image readImageFromMemory(const std::string& nameForType, const uint8_t* data, size_t size, PictureMeta* meta = nullptr);
+
+/// Write by extension: bmp, jpg/jpeg/jpe/jfif, png, gif (reduced to 256 colours), tif/tiff.
+/// With `meta` carrying EXIF, a JPEG keeps it (orientation reset to 1, thumbnail refreshed).
+void writeImage(const std::string& path, const Image& img, const JpegParams& jpeg = {}, const PictureMeta* meta = nullptr);
+/// Encode to bytes in the format `ext` names (no dot, lower case).
+std::vector<uint8_t> encodeImage(const std::string& ext, const Image& img, const JpegParams& jpeg = {},
+                                 const PictureMeta* meta = nullptr);
+
+bool canReadExtension(const std::string& ext);
+bool canWriteExtension(const std::string& ext);
+/// Extensions the open dialog lists (lower case, no dot).
+std::vector<std::string> readableExtensions();
+std::vector<std::string> writableExtensions();
+
+}  // namespace vx::document
