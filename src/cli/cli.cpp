@@ -29,7 +29,7 @@ struct UsageError {
 std::vector<const OpInfo*> allOps() {
     std::vector<const OpInfo*> all = imageops::imageOps();
 #ifdef VX_HAVE_EFFECTS
-    for (const OpInfo& op : effects::effectOps()) all.push_back(&op);
+    for (const OpInfo* op : effects::effectOps()) all.push_back(op);
 #endif
     return all;
 }
