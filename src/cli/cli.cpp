@@ -1,6 +1,9 @@
 #include "cli.h"
 
+#include <charconv>
+#include <exception>
 #include <ostream>
+#include <stdexcept>
 
 #include "base/file_util.h"
 #include "base/parallel.h"
@@ -58,13 +61,30 @@ const char* kindName(ArgKind k) {
     return "?";
 }
 
+// Messages are one line each, whatever a library put into its text.
+std::string oneLine(std::string s) {
+    for (char& c : s)
+        if (c == '\n' || c == '\r') c = ' ';
+    return s;
+}
+
+// --seed takes any unsigned 64-bit decimal, the whole text.
+uint64_t parseSeed(const std::string& text) {
+    uint64_t v = 0;
+    const char* end = text.data() + text.size();
+    const auto r = std::from_chars(text.data(), end, v);
+    if (text.empty() || r.ec != std::errc() || r.ptr != end)
+        throw UsageError{"--seed needs a whole number from 0 to 18446744073709551615, got '" + text + "'"};
+    return v;
+}
+
 Image readInput(const std::string& path) { return document::readImage(path); }
 
 int writeOutput(const std::string& path, const Image& img, const document::JpegParams& jp, std::ostream& err) {
     try {
         document::writeImage(path, img, jp);
     } catch (const document::ImageIoError& e) {
-        err << "vexlane-cli: cannot write " << e.what() << "\n";
+        err << "vexlane-cli: cannot write " << oneLine(e.what()) << "\n";
         return kFileError;
     }
     return kOk;
@@ -72,7 +92,9 @@ int writeOutput(const std::string& path, const Image& img, const document::JpegP
 
 int runConvert(const std::vector<std::string>& a, std::ostream& err) {
     std::vector<std::string> pos;
+    // Optimal Huffman tables only on request, as in the save dialogs.
     document::JpegParams jp;
+    jp.optimal = false;
     for (size_t i = 0; i < a.size(); ++i) {
         if (a[i] == "--quality" || a[i] == "--smoothing") {
             if (i + 1 >= a.size()) throw UsageError{a[i] + " needs a value"};
@@ -93,7 +115,7 @@ int runConvert(const std::vector<std::string>& a, std::ostream& err) {
     try {
         img = readInput(pos[0]);
     } catch (const document::ImageIoError& e) {
-        err << "vexlane-cli: cannot read " << e.what() << "\n";
+        err << "vexlane-cli: cannot read " << oneLine(e.what()) << "\n";
         return kFileError;
     }
     return writeOutput(pos[1], img, jp, err);
@@ -109,9 +131,7 @@ int runOp(const std::vector<std::string>& a, std::ostream& err) {
             if (i + 1 >= a.size()) throw UsageError{s + " needs a value"};
             const std::string& v = a[++i];
             if (s == "--seed") {
-                imageops::ArgValue n;
-                if (!imageops::parseArg({"seed", ArgKind::Int}, v, n)) throw UsageError{"--seed needs a whole number"};
-                seedRandom(static_cast<uint64_t>(n.i));
+                seedRandom(parseSeed(v));
                 seeded = true;
             } else if (s == "--background") {
                 imageops::ArgValue c;
@@ -148,10 +168,16 @@ int runOp(const std::vector<std::string>& a, std::ostream& err) {
     try {
         img = readInput(pos[0]);
     } catch (const document::ImageIoError& e) {
-        err << "vexlane-cli: cannot read " << e.what() << "\n";
+        err << "vexlane-cli: cannot read " << oneLine(e.what()) << "\n";
         return kFileError;
     }
-    op->fn(img, vals, ctx);
+    try {
+        op->fn(img, vals, ctx);
+    } catch (const std::invalid_argument& e) {
+        throw UsageError{std::string(op->name) + ": " + oneLine(e.what())};
+    } catch (const std::out_of_range& e) {
+        throw UsageError{std::string(op->name) + ": " + oneLine(e.what())};
+    }
     return writeOutput(pos[1], img, document::JpegParams{}, err);
 }
 
@@ -159,7 +185,7 @@ int runOp(const std::vector<std::string>& a, std::ostream& err) {
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     try {
-        if (args.empty()) throw UsageError{"no command"};
+        if (args.empty()) throw UsageError{"no command (vexlane-cli --help shows the usage)"};
         const std::string& cmd = args[0];
         const std::vector<std::string> rest(args.begin() + 1, args.end());
         if (cmd == "convert") return runConvert(rest, err);
@@ -178,8 +204,17 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         }
         throw UsageError{"unknown command '" + cmd + "'"};
     } catch (const UsageError& e) {
-        err << "vexlane-cli: " << e.msg << "\n";
+        err << "vexlane-cli: " << oneLine(e.msg) << "\n";
         return kUsage;
+    } catch (const document::ImageIoError& e) {
+        err << "vexlane-cli: " << oneLine(e.what()) << "\n";
+        return kFileError;
+    } catch (const std::bad_alloc&) {
+        err << "vexlane-cli: not enough memory\n";
+        return kFileError;
+    } catch (const std::exception& e) {
+        err << "vexlane-cli: " << oneLine(e.what()) << "\n";
+        return kFileError;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -54,26 +55,25 @@ Image rampImage(int w, int h) {
         return ::testing::AssertionFailure() << name << ": size " << actual.width() << " x " << actual.height()
                                              << ", expected " << expected.width() << " x " << expected.height();
     if (expected.format() != actual.format()) return ::testing::AssertionFailure() << name << ": pixel format differs";
-    for (int y = 0; y < expected.height(); ++y)
-        for (int x = 0; x < expected.width(); ++x) {
-            bool differ;
-            std::ostringstream what;
-            if (expected.isBW()) {
-                differ = expected.bit(x, y) != actual.bit(x, y);
-                what << int(actual.bit(x, y)) << " expected " << int(expected.bit(x, y));
-            } else {
-                const Bgr e = expected.at(x, y), a = actual.at(x, y);
-                differ = !(e == a);
-                what << "rgb(" << int(a.r) << "," << int(a.g) << "," << int(a.b) << ") expected rgb(" << int(e.r) << ","
-                     << int(e.g) << "," << int(e.b) << ")";
-            }
-            if (differ) {
+    if (expected.byteSize() != actual.byteSize() ||
+        (expected.byteSize() && std::memcmp(expected.data(), actual.data(), expected.byteSize()) != 0))
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x) {
+                const bool differ = expected.isBW() ? expected.bit(x, y) != actual.bit(x, y) : !(expected.at(x, y) == actual.at(x, y));
+                if (!differ) continue;
+                std::ostringstream what;
+                if (expected.isBW()) {
+                    what << int(actual.bit(x, y)) << " expected " << int(expected.bit(x, y));
+                } else {
+                    const Bgr e = expected.at(x, y), a = actual.at(x, y);
+                    what << "rgb(" << int(a.r) << "," << int(a.g) << "," << int(a.b) << ") expected rgb(" << int(e.r) << ","
+                         << int(e.g) << "," << int(e.b) << ")";
+                }
                 std::filesystem::create_directories(VX_TEST_OUT_DIR);
                 writePpm(actual, std::string(VX_TEST_OUT_DIR) + "/" + name + ".actual.ppm");
                 writePpm(expected, std::string(VX_TEST_OUT_DIR) + "/" + name + ".expected.ppm");
                 return ::testing::AssertionFailure() << name << ": first difference at (" << x << ", " << y << "): " << what.str();
             }
-        }
     if (expected.hasAlpha() != actual.hasAlpha())
         return ::testing::AssertionFailure() << name << ": alpha plane " << (actual.hasAlpha() ? "present" : "absent");
     if (expected.hasAlpha())

@@ -43,6 +43,6 @@ void makeTemplates(Library& lib);    // TempFrames, Cards, Custom
 void makePieces(Library& lib);       // SFrames
 void makeShapes(Library& lib);       // Masks, Decor
 void makeTextures(Library& lib);     // Textures
-void makeAppFiles(Library& lib);     // Func, Skins, help page
+void makeAppFiles(Library& lib);     // Func, help page
 
 }  // namespace vx::datagen

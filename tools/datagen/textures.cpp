@@ -1,4 +1,4 @@
-// Tileable textures for borders and paper, the processing-choice pictures, skins and the help page.
+// Tileable textures for borders and paper, the processing-choice pictures and the help page.
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -164,37 +164,6 @@ void makeAppFiles(Library& lib) {
         char buf[80];
         std::snprintf(buf, sizeof buf, "Func/%02d_%s.jpg", n + 1, names[n]);
         lib.write(buf, funcPicture(n));
-    }
-    struct Skin {
-        const char* name;
-        const char* window;
-        const char* panel;
-        const char* text;
-        const char* accent;
-        const char* button;
-    };
-    const Skin skins[] = {
-        {"Graphite", "#2b2d31", "#34373c", "#e6e6e6", "#4a90d9", "#3d4046"},
-        {"Ocean", "#dde9f3", "#c8dcec", "#10263a", "#1f6fb2", "#b5cfe6"},
-        {"Sand", "#f3ece0", "#e8dcc8", "#3a2e1f", "#b7793a", "#decdb1"},
-        {"Forest", "#1f2b22", "#28382c", "#e3efe4", "#5fae6b", "#31453a"},
-        {"Plum", "#2c2230", "#3a2c40", "#f1e6f5", "#b36cc9", "#47364f"},
-    };
-    for (const Skin& s : skins) {
-        std::string css;
-        css += "/* Vexlane skin: " + std::string(s.name) + " */\n";
-        css += "QWidget { background-color: " + std::string(s.window) + "; color: " + s.text + "; }\n";
-        css += "QMenuBar, QMenu, QStatusBar, QToolBar, QTabWidget::pane, QGroupBox { background-color: " + std::string(s.panel) + "; }\n";
-        css += "QMenu::item:selected, QMenuBar::item:selected { background-color: " + std::string(s.accent) + "; }\n";
-        css += "QPushButton, QToolButton { background-color: " + std::string(s.button) + "; border: 1px solid " + s.accent +
-               "; border-radius: 4px; padding: 3px 8px; }\n";
-        css += "QPushButton:hover, QToolButton:hover, QToolButton:checked { background-color: " + std::string(s.accent) + "; }\n";
-        css += "QTabBar::tab { background: " + std::string(s.button) + "; padding: 4px 10px; }\n";
-        css += "QTabBar::tab:selected { background: " + std::string(s.accent) + "; }\n";
-        css += "QSlider::groove:horizontal { height: 6px; background: " + std::string(s.button) + "; border-radius: 3px; }\n";
-        css += "QSlider::handle:horizontal { width: 14px; margin: -5px 0; background: " + std::string(s.accent) + "; border-radius: 7px; }\n";
-        css += "QProgressBar::chunk { background-color: " + std::string(s.accent) + "; }\n";
-        lib.writeText(std::string("Skins/") + s.name + ".qss", css);
     }
     lib.writeText("Help.html", R"(<!DOCTYPE html>
 <html lang="cs"><head><meta charset="utf-8"><title>Vexlane – nápověda</title>

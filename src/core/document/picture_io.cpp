@@ -1,6 +1,243 @@
 #include "picture_io.h"
+
+#include <cctype>
+#include <cstring>
+#include <optional>
+#include <filesystem>
+#include <new>
+
+#include "base/file_util.h"
+#include "codec_common.h"
+#include "exif_jpeg.h"
+
 namespace vx::document {
-Image readImage(const std::string& path, PictureMeta*) { throw ImageIoError(path, "not yet"); }
-void writeImage(const std::string& path, const Image&, const JpegParams&, const PictureMeta*) { throw ImageIoError(path, "not yet"); }
-bool canWriteExtension(const std::string&) { return true; }
+namespace {
+
+using namespace codec;
+
+enum class Format { None, Jpeg, Png, Bmp, Gif, Tiff, Ico, Pcx, Dcx, Tga, Pnm, Wbmp, Psd, Jp2, Raw };
+
+struct ExtEntry {
+    const char* ext;
+    Format fmt;
+};
+
+// In the order the open dialog lists the formats.
+const ExtEntry kReadable[] = {
+    {"tif", Format::Tiff},  {"tiff", Format::Tiff}, {"gif", Format::Gif},   {"jpg", Format::Jpeg}, {"jpeg", Format::Jpeg},
+    {"jpe", Format::Jpeg},  {"jfif", Format::Jpeg}, {"pcx", Format::Pcx},   {"bmp", Format::Bmp},  {"dib", Format::Bmp},
+    {"rle", Format::Bmp},   {"ico", Format::Ico},   {"cur", Format::Ico},   {"png", Format::Png},  {"tga", Format::Tga},
+    {"targa", Format::Tga}, {"vst", Format::Tga},   {"icb", Format::Tga},   {"vda", Format::Tga},  {"pxm", Format::Pnm},
+    {"ppm", Format::Pnm},   {"pgm", Format::Pnm},   {"pbm", Format::Pnm},   {"pnm", Format::Pnm},  {"wbmp", Format::Wbmp},
+    {"jp2", Format::Jp2},   {"j2k", Format::Jp2},   {"jpc", Format::Jp2},   {"j2c", Format::Jp2},  {"dcx", Format::Dcx},
+    {"crw", Format::Raw},   {"cr2", Format::Raw},   {"cr3", Format::Raw},   {"nef", Format::Raw},  {"nrw", Format::Raw},
+    {"arw", Format::Raw},   {"srf", Format::Raw},   {"sr2", Format::Raw},   {"dng", Format::Raw},  {"orf", Format::Raw},
+    {"rw2", Format::Raw},   {"raf", Format::Raw},   {"pef", Format::Raw},   {"ptx", Format::Raw},  {"srw", Format::Raw},
+    {"raw", Format::Raw},   {"rwl", Format::Raw},   {"3fr", Format::Raw},   {"erf", Format::Raw},  {"kdc", Format::Raw},
+    {"dcr", Format::Raw},   {"mrw", Format::Raw},   {"mos", Format::Raw},   {"x3f", Format::Raw},  {"iiq", Format::Raw},
+    {"psd", Format::Psd},   {"psb", Format::Psd},
+};
+
+// In the save dialog's order.
+const ExtEntry kWritable[] = {
+    {"tif", Format::Tiff},  {"tiff", Format::Tiff}, {"gif", Format::Gif}, {"jpg", Format::Jpeg}, {"jpeg", Format::Jpeg},
+    {"jpe", Format::Jpeg},  {"jfif", Format::Jpeg}, {"bmp", Format::Bmp}, {"dib", Format::Bmp},  {"png", Format::Png},
+};
+
+template <size_t N>
+Format lookup(const ExtEntry (&table)[N], const std::string& ext) {
+    for (const ExtEntry& e : table)
+        if (ext == e.ext) return e.fmt;
+    return Format::None;
 }
+
+bool starts(const uint8_t* d, size_t n, const char* sig, size_t len) { return n >= len && std::memcmp(d, sig, len) == 0; }
+
+// Formats recognised by a signature that other data is very unlikely to carry.
+Format sniffStrong(const uint8_t* d, size_t n) {
+    if (n >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF) return Format::Jpeg;
+    if (starts(d, n, "\x89PNG\r\n\x1A\n", 8)) return Format::Png;
+    if (starts(d, n, "GIF87a", 6) || starts(d, n, "GIF89a", 6)) return Format::Gif;
+    if (starts(d, n, "II*\0", 4) || starts(d, n, "MM\0*", 4)) return Format::Tiff;
+    if (starts(d, n, "8BPS", 4)) return Format::Psd;
+    if (starts(d, n, "\0\0\0\x0CjP  \r\n\x87\n", 12) || starts(d, n, "\xFF\x4F\xFF\x51", 4)) return Format::Jp2;
+    if (starts(d, n, "\xB1\x68\xDE\x3A", 4)) return Format::Dcx;
+    if (n >= 18 && d[0] == 'B' && d[1] == 'M') {
+        const uint32_t hs = uint32_t(d[14] | (d[15] << 8) | (d[16] << 16) | (d[17] << 24));
+        if (hs == 12 || hs == 40 || hs == 52 || hs == 56 || hs == 64 || hs == 108 || hs == 124) return Format::Bmp;
+    }
+    return Format::None;
+}
+
+// Also the short signatures, tried only when the extension's own reader has refused the data.
+Format sniffAny(const uint8_t* d, size_t n) {
+    if (Format f = sniffStrong(d, n); f != Format::None) return f;
+    if (n >= 2 && d[0] == 'B' && d[1] == 'M') return Format::Bmp;
+    if (n >= 6 && d[0] == 0 && d[1] == 0 && (d[2] == 1 || d[2] == 2) && d[3] == 0 && (d[4] | d[5])) return Format::Ico;
+    if (n >= 128 && d[0] == 0x0A && d[1] <= 5 && d[2] <= 1) return Format::Pcx;
+    if (n >= 3 && d[0] == 'P' && d[1] >= '1' && d[1] <= '6' && std::isspace(d[2])) return Format::Pnm;
+    return Format::None;
+}
+
+// Formats that have no signature of their own: a strong signature of another format wins.
+bool hasNoSignature(Format f) { return f == Format::Tga || f == Format::Wbmp; }
+
+Image decode(Format f, const uint8_t* d, size_t n, PictureMeta* meta) {
+    switch (f) {
+        case Format::Jpeg: {
+            std::vector<uint8_t> exif;
+            Image img = readJpeg(d, n, &exif);
+            const int o = exif.empty() ? 1 : exif::orientation(exif);
+            if (meta) {
+                meta->exif = std::move(exif);
+                meta->orientation = o;
+            }
+            return o == 1 ? img : exif::applyOrientation(img, o);
+        }
+        case Format::Png: return readPng(d, n);
+        case Format::Bmp: return readBmp(d, n);
+        case Format::Gif: return readGif(d, n);
+        case Format::Tiff: return readTiff(d, n);
+        case Format::Ico: return readIco(d, n);
+        case Format::Pcx: return readPcx(d, n);
+        case Format::Dcx: return readDcx(d, n);
+        case Format::Tga: return readTga(d, n);
+        case Format::Pnm: return readPnm(d, n);
+        case Format::Wbmp: return readWbmp(d, n);
+        case Format::Psd: return readPsd(d, n);
+        case Format::Jp2: return readJp2(d, n);
+        case Format::Raw: return readRaw(d, n);
+        case Format::None: break;
+    }
+    fail("unsupported picture type");
+}
+
+Image readAs(Format byExt, const std::string& ext, const uint8_t* d, size_t n, PictureMeta* meta) {
+    Format f = byExt;
+    if (f == Format::None || hasNoSignature(f)) {
+        // A known signature beats the name (a PNG saved as .tga).
+        const Format s = f == Format::None ? sniffAny(d, n) : sniffStrong(d, n);
+        if (s != Format::None) f = s;
+        else if (f == Format::None) fail(ext.empty() ? "unknown picture type" : "unknown picture type '." + ext + "'");
+    }
+    try {
+        return decode(f, d, n, meta);
+    } catch (const WrongSignature& e) {
+        // Misnamed files are common (a JPEG saved as .png): read what the bytes really are.
+        const Format s = sniffAny(d, n);
+        if (s == Format::None || s == f) fail(std::string(e.what()) + " (unrecognised content)");
+        if (meta) *meta = PictureMeta{};
+        try {
+            return decode(s, d, n, meta);
+        } catch (const WrongSignature& e2) {
+            fail(e2.what());
+        }
+    }
+}
+
+std::vector<uint8_t> encode(Format f, const Image& img, const JpegParams& jp, const PictureMeta* meta) {
+    if (img.empty()) fail("empty picture");
+    switch (f) {
+        case Format::Jpeg: {
+            JpegWriteOptions o{jp.quality, jp.smoothing, jp.optimal, nullptr};
+            std::optional<std::vector<uint8_t>> exifBlock;
+            if (meta && !meta->exif.empty()) {
+                std::vector<uint8_t> thumb;
+                if (exif::hasThumbnail(meta->exif)) {
+                    JpegWriteOptions to;
+                    to.quality = 75;
+                    thumb = writeJpeg(exif::thumbnailOf(img), to);
+                }
+                exifBlock = exif::rewrite(meta->exif, thumb.empty() ? nullptr : &thumb);
+                if (exifBlock) o.exif = &*exifBlock;
+            }
+            return writeJpeg(img, o);
+        }
+        case Format::Png: return writePng(img);
+        case Format::Bmp: return writeBmp(img);
+        case Format::Gif: return writeGif(img);
+        case Format::Tiff: return writeTiff(img);
+        default: break;
+    }
+    fail("cannot write this picture type");
+}
+
+}  // namespace
+
+Image readImageFromMemory(const std::string& nameForType, const uint8_t* data, size_t size, PictureMeta* meta) {
+    if (meta) *meta = PictureMeta{};
+    if (size == 0 || !data) throw ImageIoError(nameForType, "empty file");
+    const std::string ext = lowerExtension(nameForType);
+    try {
+        return readAs(lookup(kReadable, ext), ext, data, size, meta);
+    } catch (const CodecError& e) {
+        if (meta) *meta = PictureMeta{};
+        throw ImageIoError(nameForType, e.what());
+    } catch (const std::bad_alloc&) {
+        if (meta) *meta = PictureMeta{};
+        throw ImageIoError(nameForType, "not enough memory to read the picture");
+    } catch (const std::length_error&) {
+        if (meta) *meta = PictureMeta{};
+        throw ImageIoError(nameForType, "not enough memory to read the picture");
+    } catch (const std::exception& e) {
+        // A library surprise must not take the program down with it.
+        if (meta) *meta = PictureMeta{};
+        throw ImageIoError(nameForType, e.what());
+    }
+}
+
+Image readImage(const std::string& path, PictureMeta* meta) {
+    if (meta) *meta = PictureMeta{};
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw ImageIoError(path, "is a folder, not a picture file");
+    if (!std::filesystem::exists(path, ec)) throw ImageIoError(path, "file not found");
+    std::string bytes;
+    if (!readFileBytes(path, bytes)) throw ImageIoError(path, "cannot read the file");
+    return readImageFromMemory(path, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), meta);
+}
+
+std::vector<uint8_t> encodeImage(const std::string& ext, const Image& img, const JpegParams& jpeg, const PictureMeta* meta) {
+    const Format f = lookup(kWritable, ext);
+    if (f == Format::None) throw ImageIoError("." + ext, "cannot write pictures of this type");
+    try {
+        return encode(f, img, jpeg, meta);
+    } catch (const CodecError& e) {
+        throw ImageIoError("." + ext, e.what());
+    } catch (const std::bad_alloc&) {
+        throw ImageIoError("." + ext, "not enough memory to write the picture");
+    }
+}
+
+void writeImage(const std::string& path, const Image& img, const JpegParams& jpeg, const PictureMeta* meta) {
+    const std::string ext = lowerExtension(path);
+    const Format f = lookup(kWritable, ext);
+    if (f == Format::None)
+        throw ImageIoError(path, ext.empty() ? "no file extension to choose the picture type by"
+                                             : "cannot write pictures of type '." + ext + "'");
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = encode(f, img, jpeg, meta);
+    } catch (const CodecError& e) {
+        throw ImageIoError(path, e.what());
+    } catch (const std::bad_alloc&) {
+        throw ImageIoError(path, "not enough memory to write the picture");
+    }
+    if (!writeFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
+        throw ImageIoError(path, "cannot write the file (folder missing, read-only or disk full)");
+}
+
+bool canReadExtension(const std::string& ext) { return lookup(kReadable, ext) != Format::None; }
+bool canWriteExtension(const std::string& ext) { return lookup(kWritable, ext) != Format::None; }
+
+std::vector<std::string> readableExtensions() {
+    std::vector<std::string> v;
+    for (const ExtEntry& e : kReadable) v.emplace_back(e.ext);
+    return v;
+}
+std::vector<std::string> writableExtensions() {
+    std::vector<std::string> v;
+    for (const ExtEntry& e : kWritable) v.emplace_back(e.ext);
+    return v;
+}
+
+}  // namespace vx::document

@@ -2,6 +2,12 @@
 // Picture files: the reader is chosen by the lower-cased extension, the writer likewise.
 // Every failure is an ImageIoError whose message names the file and the reason; a failed write
 // leaves an existing file intact.
+//
+// Read: TIFF (first page), GIF (first frame), JPEG, PCX, DCX (first page), BMP/DIB, ICO and CUR
+// (largest image), PNG, Targa, PBM/PGM/PPM/PNM/PXM, WBMP, JPEG 2000 (.jp2 file and .j2k/.jpc/.j2c
+// code stream), Photoshop (merged composite) and camera raw. WMF/EMF and video are not read.
+// A file whose bytes carry another format's signature (a JPEG saved as .png) is read as what it is.
+// An alpha plane comes back only when the file has real transparency.
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -38,15 +44,20 @@ struct PictureMeta {
     int orientation = 1;        ///< EXIF orientation as read (already applied to the pixels)
 };
 
-/// Read a picture. JPEG EXIF orientation is applied, so the result is upright.
+/// Read a picture. JPEG EXIF orientation is applied, so the result is upright. Pictures above
+/// kMaxPixels, truncated data and bad checksums are refused; `meta` is reset on failure.
 Image readImage(const std::string& path, PictureMeta* meta = nullptr);
 /// Read a picture from bytes; `nameForType` supplies the extension (and the name in messages).
 Image readImageFromMemory(const std::string& nameForType, const uint8_t* data, size_t size, PictureMeta* meta = nullptr);
 
-/// Write by extension: bmp, jpg/jpeg/jpe/jfif, png, gif (reduced to 256 colours), tif/tiff.
-/// With `meta` carrying EXIF, a JPEG keeps it (orientation reset to 1, thumbnail refreshed).
+/// Write by extension: bmp/dib (24-bit, 32-bit with alpha, 1-bit), jpg/jpeg/jpe/jfif, png (alpha
+/// kept, 1-bit as 1-bit), gif (at most 256 colours: exact when the picture has no more, else a
+/// median cut; alpha below 128 transparent), tif/tiff (deflate, alpha as an extra sample). A 1-bit
+/// picture is black (0,0,0) / white (255,255,255) in every format.
+/// With `meta` carrying EXIF, a JPEG keeps it (orientation reset to 1, the IFD1 thumbnail made
+/// again from `img` when there was one); other formats ignore `meta`.
 void writeImage(const std::string& path, const Image& img, const JpegParams& jpeg = {}, const PictureMeta* meta = nullptr);
-/// Encode to bytes in the format `ext` names (no dot, lower case).
+/// Encode to bytes in the format `ext` names (no dot, lower case); errors name ".ext".
 std::vector<uint8_t> encodeImage(const std::string& ext, const Image& img, const JpegParams& jpeg = {},
                                  const PictureMeta* meta = nullptr);
 

@@ -1,7 +1,30 @@
+// The combination and multi-photo effects by name, with the arguments of their tables. On the
+// command line no run reports progress, so the thumbnail flag and the marker do not change the
+// result.
+#include "combination.h"
 #include "effect_registry.h"
+#include "multi_photo.h"
 
 namespace vx::effects {
+namespace {
 
-std::span<const imageops::OpInfo> combinationOps() { return {}; }
+using imageops::ArgKind;
+using imageops::ArgValue;
+using imageops::OpContext;
+using imageops::OpInfo;
+using Args = std::vector<ArgValue>;
+
+int I(const Args& a, size_t k) { return int(a[k].i); }
+
+const OpInfo kCombinationOps[] = {
+    {"Combination", {{"k", ArgKind::Int, 3}, {"thumbnail", ArgKind::Bool, 0}},
+     [](Image& img, const Args& a, const OpContext&) { Combination(img, I(a, 0), a[1].b); }},
+    {"MultiPhoto", {{"v", ArgKind::Int, 1}, {"marker", ArgKind::Int, kMultiPhotoFullSize}},
+     [](Image& img, const Args& a, const OpContext&) { MultiPhoto(img, I(a, 0), I(a, 1)); }},
+};
+
+}  // namespace
+
+std::span<const OpInfo> combinationOps() { return kCombinationOps; }
 
 }  // namespace vx::effects

@@ -234,7 +234,6 @@ TEST(DataLibrary, PiecesMasksClipArtTexturesAndMore) {
     const auto func = filesIn("Func", "jpg");
     EXPECT_EQ(func.size(), 12u);
     for (const auto& f : func) EXPECT_NO_THROW(readImage(f));
-    EXPECT_GE(filesIn("Skins", "qss").size(), 4u);
     EXPECT_TRUE(fs::exists(at("Help.html")));
 }
 

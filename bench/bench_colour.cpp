@@ -1,0 +1,81 @@
+// Every colour operation at the thumbnail, editor-preview and 24-megapixel sizes, with the
+// registry's default arguments, beside a plain copy of the same bytes (the floor a table-driven
+// operation is measured against). Each iteration copies the source first, in both cases.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "base/image.h"
+#include "imageops/registry.h"
+
+namespace {
+
+using vx::Image;
+using namespace vx::imageops;
+
+// Deterministic noise (splitmix64), so every run and machine times the same bytes.
+Image noise(int w, int h, uint64_t seed) {
+    Image img(w, h);
+    uint64_t s = seed;
+    for (int y = 0; y < h; ++y) {
+        uint8_t* r = img.row(y);
+        for (size_t i = 0; i < img.stride(); ++i) {
+            uint64_t z = (s += 0x9E3779B97F4A7C15ull);
+            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+            z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+            r[i] = static_cast<uint8_t>((z ^ (z >> 31)) >> 56);
+        }
+    }
+    return img;
+}
+
+const Image& source(int w) {
+    static Image small = noise(200, 150, 1234), preview = noise(220, 165, 1234), photo;
+    if (w == 200) return small;
+    if (w == 220) return preview;
+    if (photo.empty()) photo = noise(6000, 4000, 1234);
+    return photo;
+}
+
+void copyBaseline(benchmark::State& st) {
+    const Image& src = source(int(st.range(0)));
+    Image dst(src.width(), src.height());
+    for (auto _ : st) {
+        std::memcpy(dst.data(), src.data(), src.byteSize());
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+    st.SetBytesProcessed(int64_t(st.iterations()) * int64_t(src.byteSize()));
+}
+
+void runOp(benchmark::State& st, const OpInfo* op) {
+    const Image& src = source(int(st.range(0)));
+    std::vector<ArgValue> args;
+    for (const ArgSpec& a : op->args) args.push_back(defaultArg(a));
+    Image img(src.width(), src.height());
+    for (auto _ : st) {
+        // The same copy as the baseline, so the difference is the operation's own time. The
+        // black-and-white conversions hand back a new 1-bit picture: make room again.
+        if (!img.is24Bit()) img = Image(src.width(), src.height());
+        std::memcpy(img.data(), src.data(), src.byteSize());
+        op->fn(img, args, OpContext{});
+        benchmark::DoNotOptimize(img.data());
+        benchmark::ClobberMemory();
+    }
+    st.SetBytesProcessed(int64_t(st.iterations()) * int64_t(src.byteSize()));
+}
+
+void sizes(benchmark::internal::Benchmark* b) {
+    b->Args({200, 150})->Args({220, 165})->Args({6000, 4000})->UseRealTime()->Unit(benchmark::kMicrosecond);
+}
+
+[[maybe_unused]] const bool registered = [] {
+    sizes(benchmark::RegisterBenchmark("BM_CopyBaseline", copyBaseline));
+    for (const OpInfo& op : colourOps())
+        sizes(benchmark::RegisterBenchmark((std::string("BM_") + op.name).c_str(), runOp, &op));
+    return true;
+}();
+
+}  // namespace

@@ -1,0 +1,126 @@
+// Filter and enhancement operations at the thumbnail (200 x 150), editor-preview (220 x 165) and
+// 24-megapixel (6000 x 4000) sizes, from fixed-seed noise, with the program's own arguments.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "base/image.h"
+#include "base/random.h"
+#include "imageops/filters.h"
+
+namespace {
+
+using namespace vx;
+using namespace vx::imageops;
+
+// Fixed-seed noise (splitmix64), so every run and machine times the same bytes.
+Image noise(int w, int h, uint64_t seed) {
+    Image img(w, h);
+    uint64_t s = seed;
+    for (int y = 0; y < h; ++y) {
+        uint8_t* r = img.row(y);
+        for (size_t i = 0; i < img.stride(); ++i) {
+            uint64_t z = (s += 0x9E3779B97F4A7C15ull);
+            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+            z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+            r[i] = uint8_t((z ^ (z >> 31)) >> 56);
+        }
+    }
+    return img;
+}
+
+const Image& input(int w) {
+    static Image small = noise(200, 150, 1234), preview = noise(220, 165, 1234), photo = noise(6000, 4000, 1234);
+    return w == 200 ? small : (w == 220 ? preview : photo);
+}
+
+template <class Op>
+void run(benchmark::State& st, Op op) {
+    const Image& src = input(int(st.range(0)));  // range(1), the height, names the size in the output
+    seedRandom(42);
+    for (auto _ : st) {
+        Image img = src;
+        op(img);
+        benchmark::DoNotOptimize(img.data());
+    }
+    st.SetBytesProcessed(int64_t(st.iterations()) * int64_t(src.byteSize()));
+}
+
+#define VX_SIZES ->Args({200, 150})->Args({220, 165})->Args({6000, 4000})->UseRealTime()->Unit(benchmark::kMillisecond)
+
+void BM_Blur1(benchmark::State& st) {
+    run(st, [](Image& img) { Blur(img, 1); });
+}
+BENCHMARK(BM_Blur1) VX_SIZES;
+
+void BM_Blur5(benchmark::State& st) {
+    run(st, [](Image& img) { Blur(img, 5); });
+}
+BENCHMARK(BM_Blur5) VX_SIZES;
+
+void BM_Blur50(benchmark::State& st) {
+    run(st, [](Image& img) { Blur(img, 50); });
+}
+BENCHMARK(BM_Blur50) VX_SIZES;
+
+void BM_Sharpen(benchmark::State& st) {
+    run(st, [](Image& img) { Sharpen(img, 10, 4); });
+}
+BENCHMARK(BM_Sharpen) VX_SIZES;
+
+void BM_ApplyFilterBlur(benchmark::State& st) {
+    run(st, [](Image& img) { ApplyFilter(img, 1); });
+}
+BENCHMARK(BM_ApplyFilterBlur) VX_SIZES;
+
+void BM_ApplyFilterLowPass2(benchmark::State& st) {
+    run(st, [](Image& img) { ApplyFilter(img, 8); });
+}
+BENCHMARK(BM_ApplyFilterLowPass2) VX_SIZES;
+
+void BM_Sobel(benchmark::State& st) {
+    run(st, [](Image& img) { Sobel(img); });
+}
+BENCHMARK(BM_Sobel) VX_SIZES;
+
+// The gallery's "Vlna" thumbnail arguments for variant 3: round(W / 13), round(W / 7.2), phase 1.
+void BM_Wave(benchmark::State& st) {
+    run(st, [](Image& img) {
+        const int w = img.width();
+        Wave(img, int(w / 13.0 + 0.5), int(w / 7.2 + 0.5), 1, false);
+    });
+}
+BENCHMARK(BM_Wave) VX_SIZES;
+
+// The image menu's shadow: radius x, offsets b, canvas grown, black, 100 %.
+void BM_AddSoftShadow(benchmark::State& st) {
+    run(st, [](Image& img) { AddSoftShadow(img, 4, 3, 3, true, rgb(0, 0, 0), 100); });
+}
+BENCHMARK(BM_AddSoftShadow) VX_SIZES;
+
+void BM_AddInnerShadow(benchmark::State& st) {
+    run(st, [](Image& img) { AddInnerShadow(img, img.width() / 90.0, 0, 0, rgb(0, 0, 0)); });
+}
+BENCHMARK(BM_AddInnerShadow) VX_SIZES;
+
+void BM_AddColorNoise(benchmark::State& st) {
+    run(st, [](Image& img) { AddColorNoise(img, 40); });
+}
+BENCHMARK(BM_AddColorNoise) VX_SIZES;
+
+void BM_AddMonoNoise(benchmark::State& st) {
+    run(st, [](Image& img) { AddMonoNoise(img, 50, false); });
+}
+BENCHMARK(BM_AddMonoNoise) VX_SIZES;
+
+void BM_WallisFilter(benchmark::State& st) {
+    run(st, [](Image& img) { WallisFilter(img, 2, 2, false, 50, 10, 50, 50, 50); });
+}
+BENCHMARK(BM_WallisFilter) VX_SIZES;
+
+void BM_AutoImageEnhance1(benchmark::State& st) {
+    run(st, [](Image& img) { AutoImageEnhance1(img, 60, 20, 2, 25); });
+}
+BENCHMARK(BM_AutoImageEnhance1) VX_SIZES;
+
+}  // namespace

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Run every libFuzzer target for a bounded time with its seed corpus.
+# usage: scripts/fuzz.sh BUILD_DIR SECONDS
+# New inputs go to a scratch corpus in BUILD_DIR (the committed seeds stay as they are); a crash
+# input is copied to fuzz/regressions/<target>/ and the script exits non-zero.
+set -uo pipefail
+if [ $# -ne 2 ]; then
+  echo "usage: $0 BUILD_DIR SECONDS" >&2
+  exit 2
+fi
+cd "$(dirname "$0")/.."
+BUILD=$1
+SECONDS_EACH=$2
+status=0
+for target in fuzz_read_image fuzz_ini; do
+  bin="$BUILD/bin/$target"
+  if [ ! -x "$bin" ]; then
+    echo "fuzz.sh: $bin not built (cmake --build $BUILD --target fuzzers)" >&2
+    exit 2
+  fi
+  work="$BUILD/fuzz-work/$target"
+  artifacts="$BUILD/fuzz-artifacts/$target"
+  mkdir -p "$work" "$artifacts" "fuzz/corpus/$target"
+  echo "== $target for ${SECONDS_EACH}s"
+  ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    "$bin" -max_total_time="$SECONDS_EACH" -timeout=20 -rss_limit_mb=4096 -max_len=65536 \
+           -artifact_prefix="$artifacts/" -print_final_stats=1 "$work" "fuzz/corpus/$target" \
+           > "$BUILD/fuzz-$target.log" 2>&1
+  rc=$?
+  tail -n 15 "$BUILD/fuzz-$target.log"
+  shopt -s nullglob
+  found=("$artifacts"/crash-* "$artifacts"/leak-* "$artifacts"/timeout-* "$artifacts"/oom-*)
+  shopt -u nullglob
+  if [ $rc -ne 0 ] || [ ${#found[@]} -gt 0 ]; then
+    mkdir -p "fuzz/regressions/$target"
+    for f in "${found[@]}"; do
+      cp "$f" "fuzz/regressions/$target/"
+      echo "fuzz.sh: $target: $(basename "$f") kept in fuzz/regressions/$target/"
+      rm -f "$f"
+    done
+    echo "fuzz.sh: $target failed (exit $rc), log in $BUILD/fuzz-$target.log" >&2
+    status=1
+  fi
+done
+exit $status

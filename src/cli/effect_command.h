@@ -1,0 +1,19 @@
+#pragma once
+// vexlane-cli effect: one gallery variant on picture files, exactly as the gallery applies it.
+//
+//   vexlane-cli effect IN OUT CATEGORY MODE VARIANT [--area N] [--transparency T]
+//                      [--set Name=Value ...] [--thumbnail] [--home DIR] [--seed N] [--threads N]
+//   vexlane-cli effect IN... -o DIR CATEGORY MODE VARIANT [options]   (several inputs)
+//   vexlane-cli effect --list          (also: vexlane-cli effects --list)
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace vx::cli {
+
+/// Runs the command with the arguments after "effect" (or "effects"). Listings go to `out`;
+/// messages and the batch progress line to `err`. Exit 0 on success, 2 on a usage error, 1 on a
+/// file error (an input, output, data or mask picture that cannot be read or written).
+int runEffectCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace vx::cli

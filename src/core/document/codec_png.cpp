@@ -1,0 +1,150 @@
+// PNG through libpng; libpng's errors longjmp back into the function that owns the png_struct.
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "codec_common.h"
+
+namespace vx::document::codec {
+namespace {
+
+struct PngIo {
+    const uint8_t* d = nullptr;
+    size_t n = 0, pos = 0;
+    std::vector<uint8_t>* out = nullptr;
+    char message[200] = "";
+};
+
+void onError(png_structp png, png_const_charp msg) {
+    auto* io = static_cast<PngIo*>(png_get_error_ptr(png));
+    std::snprintf(io->message, sizeof io->message, "%s", msg ? msg : "unknown error");
+    png_longjmp(png, 1);
+}
+void onWarning(png_structp, png_const_charp) {}
+
+void readFn(png_structp png, png_bytep dst, size_t len) {
+    auto* io = static_cast<PngIo*>(png_get_io_ptr(png));
+    if (len > io->n - io->pos) png_error(png, "truncated file");
+    std::memcpy(dst, io->d + io->pos, len);
+    io->pos += len;
+}
+void writeFn(png_structp png, png_bytep src, size_t len) {
+    auto* io = static_cast<PngIo*>(png_get_io_ptr(png));
+    io->out->insert(io->out->end(), src, src + len);
+}
+void flushFn(png_structp) {}
+
+}  // namespace
+
+Image readPng(const uint8_t* d, size_t n) {
+    if (n < 8 || png_sig_cmp(d, 0, 8) != 0) throw WrongSignature("not a PNG file");
+    PngIo io{d, n, 8};
+    std::vector<uint8_t> pixels;
+    std::vector<png_bytep> rows;
+    bool tooLarge = false;
+    png_uint_32 w = 0, h = 0;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &io, onError, onWarning);
+    if (!png) fail("out of memory");
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        fail("out of memory");
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        if (tooLarge) checkSize(w, h, "PNG");
+        fail(std::string("bad PNG data: ") + io.message);
+    }
+    png_set_read_fn(png, &io, readFn);
+    png_set_sig_bytes(png, 8);
+    png_read_info(png, info);
+    int depth, colour, interlace;
+    png_get_IHDR(png, info, &w, &h, &depth, &colour, &interlace, nullptr, nullptr);
+    if (uint64_t(w) * h > pixelLimit() || w > INT32_MAX || h > INT32_MAX) {
+        tooLarge = true;
+        png_error(png, "too large");
+    }
+    png_set_expand(png);  // palette -> RGB, grey below 8 bits -> 8, tRNS -> alpha
+    png_set_strip_16(png);
+    if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    png_set_bgr(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != size_t(w) * 4) png_error(png, "unexpected row layout");
+    bool noMemory = false;
+    try {
+        pixels.resize(size_t(w) * h * 4);
+        rows.resize(h);
+    } catch (const std::bad_alloc&) {
+        noMemory = true;
+    }
+    if (noMemory) png_error(png, "out of memory");
+    for (png_uint_32 y = 0; y < h; ++y) rows[y] = pixels.data() + size_t(y) * w * 4;
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return fromBgra(pixels.data(), int(w), int(h));
+}
+
+std::vector<uint8_t> writePng(const Image& img) {
+    std::vector<uint8_t> out;
+    std::vector<uint8_t> rowBuf;
+    PngIo io;
+    io.out = &out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &io, onError, onWarning);
+    if (!png) fail("out of memory");
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        fail("out of memory");
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        fail(std::string("PNG encoder: ") + io.message);
+    }
+    png_set_write_fn(png, &io, writeFn, flushFn);
+    const int w = img.width(), h = img.height();
+    const bool alpha = img.hasAlpha();
+    if (img.isBW() && !alpha) {
+        // 1-bit pictures stay 1-bit: black 0, white 1.
+        png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        rowBuf.resize((size_t(w) + 7) / 8);
+        for (int y = 0; y < h; ++y) {
+            std::fill(rowBuf.begin(), rowBuf.end(), 0);
+            const uint8_t* s = img.row(y);
+            for (int x = 0; x < w; ++x)
+                if (s[x]) rowBuf[size_t(x) / 8] |= uint8_t(0x80 >> (x % 8));
+            png_write_row(png, rowBuf.data());
+        }
+    } else {
+        png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        rowBuf.resize(size_t(w) * (alpha ? 4 : 3));
+        for (int y = 0; y < h; ++y) {
+            const uint8_t* s = img.row(y);
+            uint8_t* d = rowBuf.data();
+            for (int x = 0; x < w; ++x) {
+                uint8_t b, g, r;
+                if (img.is24Bit()) {
+                    b = s[3 * x]; g = s[3 * x + 1]; r = s[3 * x + 2];
+                } else {
+                    b = g = r = s[x] ? 255 : 0;
+                }
+                *d++ = r; *d++ = g; *d++ = b;
+                if (alpha) *d++ = img.alphaRow(y)[x];
+            }
+            png_write_row(png, rowBuf.data());
+        }
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+}  // namespace vx::document::codec

@@ -1,0 +1,66 @@
+#include "resize.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "base/arith.h"
+#include "document/picture_io.h"
+#include "imageops/geometry.h"
+
+namespace vx::editor {
+
+int resizeFilterNumber(int item) {
+    return item >= 0 && item < kResizeFilterCount ? kResizeFilters[size_t(item)].filter : -1;
+}
+
+void activateResize(ResizeSettings& s, const document::Document& doc) {
+    const Image& pic = doc.layers().layer(0).image;
+    s.width = pic.width();
+    s.height = pic.height();
+    s.ratio = pic.height() > 0 ? double(pic.width()) / pic.height() : 0;
+}
+
+namespace {
+int limitSide(double v) {
+    return int(std::clamp(Round(std::clamp(v, -1e9, 1e9)), long(kResizeMinSide), long(kResizeMaxSide)));
+}
+}  // namespace
+
+int linkedHeight(int width, double ratio) { return ratio != 0 ? limitSide(width / ratio) : 0; }
+int linkedWidth(int height, double ratio) { return limitSide(height * ratio); }
+
+void setResizeWidth(ResizeSettings& s, int width) {
+    s.width = std::clamp(width, kResizeMinSide, kResizeMaxSide);
+    if (s.ratio != 0 && s.keepRatio) s.height = linkedHeight(s.width, s.ratio);
+}
+
+void setResizeHeight(ResizeSettings& s, int height) {
+    s.height = std::clamp(height, kResizeMinSide, kResizeMaxSide);
+    if (s.ratio != 0 && s.keepRatio) s.width = linkedWidth(s.height, s.ratio);
+}
+
+ResizeResult applyResize(document::Document& doc, const ResizeSettings& s) {
+    const int filter = resizeFilterNumber(s.filterItem);
+    const Image& pic = doc.workingImage();
+    // 0 keeps the side; the spin range has no negatives.
+    const int reqW = std::max(s.width, 0), reqH = std::max(s.height, 0);
+    const int w = reqW == 0 ? pic.width() : reqW;
+    const int h = reqH == 0 ? pic.height() : reqH;
+    if (filter >= 0 && uint64_t(w) * uint64_t(h) > document::kMaxPixels) {
+        return {false, pic.width(), pic.height(),
+                "The new size " + std::to_string(w) + " x " + std::to_string(h) + " is too large."};
+    }
+    doc.beginUndoable(kUndoResize);
+    if (filter >= 0) {
+        Image img = std::move(doc.workingImage());
+        imageops::Resample(img, reqW, reqH, filter);
+        doc.setWorkingImage(std::move(img));
+        doc.requestRepaint();
+    }
+    doc.requestFit();
+    doc.commitToBase();
+    doc.refreshEditorPreviewIfEditing();
+    return {true, doc.workingImage().width(), doc.workingImage().height(), {}};
+}
+
+}  // namespace vx::editor

@@ -1,0 +1,64 @@
+#pragma once
+// `TBinaryMask`: a byte per pixel, 255 open, 0 contour. The cell effects draw their contour
+// lattice on it with thick lines and then grow regions over the open pixels.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace vx::effects {
+
+class TBinaryMask {
+public:
+    static constexpr uint8_t kOpen = 255;   ///< -1 as a signed byte
+    static constexpr uint8_t kContour = 0;
+
+    /// `Create`: an empty mask.
+    TBinaryMask() = default;
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+    /// `SetSize`(width, height, fill): allocate and fill every cell.
+    void SetSize(int width, int height, uint8_t fill);
+    /// `FillCells`(value).
+    void FillCells(uint8_t value);
+
+    /// Row `row` of `Cells`, indexed by column. Taking a writable row forgets DrawLine's record
+    /// of a mask filled whole, so write through it before drawing further lines, not after.
+    uint8_t* Cells(int row) {
+        wholeKnown_ = false;
+        return cells_.data() + size_t(row) * size_t(width_);
+    }
+    const uint8_t* Cells(int row) const { return cells_.data() + size_t(row) * size_t(width_); }
+
+    /// `SetCell`(column, row, value): ignored outside the mask.
+    void SetCell(int column, int row, uint8_t value) {
+        if (column >= 0 && row >= 0 && column < width_ && row < height_) {
+            Cells(row)[column] = value;
+            if (value != wholeValue_) wholeKnown_ = false;
+        }
+    }
+    /// `GetCell`(column, row): no range check.
+    uint8_t GetCell(int column, int row) const { return Cells(row)[column]; }
+
+    /// `DrawLine`(x1, y1, x2, y2, k, value) with the pen reaching c = (k - 1) div 2 up and left and
+    /// f = k div 2 down and right (k = 0 draws like 1): a pen square at both ends, then a band for
+    /// a vertical line, else runs of k cells per column (flat lines) or per row (steep ones). The
+    /// y of the n-th column of a flat walk that starts at column l + c is that of column l + n,
+    /// so thick lines lag c pixels behind their true course; steep lines likewise. Parts outside
+    /// the mask are dropped.
+    void DrawLine(int x1, int y1, int x2, int y2, int k, uint8_t value);
+
+private:
+    /// Cells (x0..x1, y0..y1), bounds inclusive, clipped to the mask.
+    void fillRect(long long x0, long long y0, long long x1, long long y1, uint8_t value);
+
+    int width_ = 0, height_ = 0;
+    std::vector<uint8_t> cells_;
+    // Every cell is known to hold wholeValue_: a pen wider than the picture fills it whole at the
+    // first line, and the thousands of lines after it have nothing left to change.
+    bool wholeKnown_ = false;
+    uint8_t wholeValue_ = 0;
+};
+
+}  // namespace vx::effects

@@ -1,0 +1,69 @@
+#pragma once
+// The library of ready-made data pictures the effects read: Data/Small/<kind>/<n>.jpg for
+// thumbnail runs, Data/Full/<kind>/<n>.jpg for full-size runs, Data/Pencil.jpg and the wood
+// pictures, all under the program folder.
+#include <string>
+#include <vector>
+
+#include "base/image.h"
+
+namespace vx::effects {
+
+/// What an effect routine tells its caller: done, or a message for the user. A data picture that
+/// cannot be read leaves the picture as it was; see each routine for its other messages.
+struct [[nodiscard]] Outcome {
+    std::string message;  ///< empty when the routine ran
+    std::string file;     ///< the data picture that could not be read, if that was the cause
+    std::string reason;   ///< why it could not be read
+    bool ok() const { return message.empty(); }
+    static Outcome done() { return {}; }
+    static Outcome failed(std::string msg) { return {std::move(msg), {}, {}}; }
+    static Outcome unreadable(const std::string& file, const std::string& reason) {
+        return {"Cannot read the data picture " + file + ": " + reason, file, reason};
+    }
+};
+
+enum class DataKind {
+    Gradients,
+    ColorLights,
+    Night,
+    Lights,
+    SpecLights,
+    Spot,
+    Stars,
+    Atmos,
+    FireLight,
+    Ancient,
+    Textures,
+    Wood,
+};
+
+/// The folder name of a kind ("Gradients", "ColorLights", ...).
+const char* kindFolder(DataKind kind);
+
+/// One numbered picture of a wood folder.
+struct WoodPicture {
+    int number = 0;
+    std::string path;
+};
+
+class DataLibrary {
+public:
+    /// programDir()/Data/Small/<kind>/<n>.jpg (thumbnail) or .../Data/Full/... (full size).
+    static std::string picturePath(DataKind kind, int n, bool thumbnail);
+    /// programDir()/Data/Pencil.jpg, the hatching texture of the pencil drawing.
+    static std::string pencilPath();
+    /// The numbered pictures (<n>.jpg) of Data/Small/Wood or Data/Full/Wood in number order
+    /// (9.jpg before 10.jpg), so that cell n of the wood grid stands for picture n. Files
+    /// without a number cannot stand for a full-size picture and are left out.
+    static std::vector<WoodPicture> woodPictures(bool thumbnail);
+
+    /// Read a data picture as 24-bit. A missing or unreadable file leaves `out` untouched and
+    /// returns a message naming the file.
+    static Outcome load(const std::string& path, Image& out);
+    static Outcome load(DataKind kind, int n, bool thumbnail, Image& out) {
+        return load(picturePath(kind, n, thumbnail), out);
+    }
+};
+
+}  // namespace vx::effects

@@ -1,0 +1,15 @@
+#include "index_mask.h"
+
+#include <algorithm>
+
+namespace vx::effects {
+
+void TIndexMask::SetSize(int width, int height, int32_t fill) {
+    width_ = std::max(0, width);
+    height_ = std::max(0, height);
+    cells_.assign(size_t(width_) * size_t(height_), fill);
+}
+
+void TIndexMask::FillCells(int32_t value) { std::fill(cells_.begin(), cells_.end(), value); }
+
+}  // namespace vx::effects

@@ -1,0 +1,111 @@
+#pragma once
+// The adjustable values of the effects: the settings dialog `TFilterSetup` (its seven pages) and
+// the settings panels that replace the thumbnail grid in some modes. One field per control with
+// the control's default; every control is also described as data (name, place, range, default)
+// so the dialog, the panels and `vexlane-cli effect --set Name=Value` set them the same way,
+// clamped to the control's range.
+#include <optional>
+#include <span>
+#include <string>
+
+#include "base/rgb.h"
+#include "effects/cubism.h"
+#include "effects/drawing_effects.h"
+#include "effects/mosaic.h"
+
+namespace vx::gallery {
+
+/// The settings panels lying over a category's grid (object names `BlurPana`, `NoisePana`, ...).
+enum class Panel { None, Blur, Noise, Mosaic, Cubism, Pencil, Wood, Comix, Glow };
+/// The panel's object name ("BlurPana", ...); "" for Panel::None.
+const char* panelName(Panel p);
+
+/// Pages of `SetTabs`.
+enum SetupPage : int {
+    kPageLight = 0,        ///< "Světlo"
+    kPageDark = 1,         ///< "Tma (noc)"
+    kPageColorLights = 2,  ///< "ColorLights"
+    kPageGradient = 3,     ///< "Prolínání"
+    kPageSpot = 4,         ///< "Tečka"
+    kPageStars = 5,        ///< "Hvězdy"
+    kPageAtmos = 6,        ///< "Atmos"
+};
+/// The caption of a `SetTabs` page; "" outside 0..6.
+const char* setupPageCaption(int page);
+
+enum class NoiseKind : int { White = 0, Black = 1, Colour = 2 };  ///< `NoiseW`, `NoiseB`, `NoiseC`
+
+struct EffectSettings {
+    // ---- dialog `TFilterSetup` ----
+    int SvetMode = 1;      ///< "Režim" item: the blend mode of the full-size lighting runs
+    int SvetBrid = 30;     ///< 1..100
+    int DarkBrid = 80;     ///< 40..100
+    int DarkAllBrid = 25;  ///< 25..100
+    int ColorBrid = 0;     ///< -80..80
+    bool ColorNat = false;
+    bool GradientNat = false;
+    int SpotDark = 110;    ///< 40..150
+    int SpotBrid = 25;     ///< 25..100
+    int StarsDark = 70;    ///< 40..150
+    int StarsBrid = 25;    ///< 25..100
+    int AtmDark = 0;       ///< 0..150
+
+    // ---- panels ----
+    int BlurVal = 2;       ///< `BlurPana` 2..25
+    bool DeFoc = true;     ///< soft lens when checked, Gaussian otherwise
+    int NoiseLev = 45;     ///< `NoisePana` 2..225
+    NoiseKind noise = NoiseKind::White;
+    effects::MosaicSettings mosaic;    ///< `MosPanel`
+    effects::CubismSettings cubism;    ///< `CubPanel`
+    effects::PencilSettings pencil;    ///< `PenPan`
+    effects::WoodSettings wood;        ///< `FirePan` (wood.cell: the selected cell of `WoodBase`)
+    int ComixPreset = 0;               ///< the preset list item last chosen
+    effects::ComixSettings comix;      ///< `ComixPanel`
+    effects::GlowSettings glow;        ///< `GlowSPanel`
+};
+
+/// What a control is, for the dialog, the panels and the command line.
+enum class ControlKind {
+    Slider,  ///< track bar, whole numbers min..max
+    Check,   ///< check box, 0 or 1
+    List,    ///< drop-down list, item index min..max
+    Radio,   ///< one button of a radio group: set to 1 to choose it; 0 is ignored (a radio
+             ///< button cannot be unchosen on its own)
+    Colour,  ///< colour box, R,G,B
+    Text,    ///< a file chosen elsewhere (the texture picker's selection for `LoadPText`)
+    Cell,    ///< the selected cell of a grid (-1 none)
+};
+
+struct ControlInfo {
+    const char* name;   ///< the control's object name (`DarkBrid`)
+    ControlKind kind;
+    const char* label;  ///< its caption or label as shown
+    int page;           ///< `SetTabs` page, or -1 for a panel control
+    Panel panel;        ///< the panel, or Panel::None for a dialog control
+    int min, max, def;  ///< range and default (colours and texts: 0)
+    int (*get)(const EffectSettings&);   ///< numeric controls; null for colours and texts
+    void (*put)(EffectSettings&, int);   ///< the value already clamped; null for colours and texts
+};
+
+/// Every control, dialog pages first (page order), then the panels.
+std::span<const ControlInfo> controls();
+const ControlInfo* findControl(const std::string& name);
+
+/// Current value of a numeric control (Radio: 1 when it is the chosen button); nullopt for an
+/// unknown name or a colour/text control.
+std::optional<int> controlValue(const EffectSettings& s, const std::string& name);
+/// Set a numeric control, clamped to its range. Choosing a `ComixPreset` item also sets the five
+/// comics controls from the preset table. False for an unknown name or a colour/text control.
+bool setControl(EffectSettings& s, const std::string& name, int value);
+/// Set a colour control (`PenCola`, `ZalCola`). False for any other name.
+bool setColourControl(EffectSettings& s, const std::string& name, Bgr c);
+/// Set any control from text: numbers for numeric controls (clamped), "R,G,B" for colours, the
+/// file for `LoadPText`. Returns an error message, empty on success.
+std::string setControlText(EffectSettings& s, const std::string& name, const std::string& text);
+
+/// The enabled states of the pencil panel's paper choice: `LoadPText` with "Textura" chosen,
+/// `ZalCola` with "Barva" chosen.
+inline bool loadPTextEnabled(const EffectSettings& s) { return s.pencil.paper == effects::PencilPaper::Texture; }
+inline bool zalColaEnabled(const EffectSettings& s) { return s.pencil.paper == effects::PencilPaper::Colour; }
+
+}  // namespace vx::gallery

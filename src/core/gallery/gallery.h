@@ -1,0 +1,137 @@
+#pragma once
+// The effects gallery, headless: rebuilding a category's thumbnails from the working image and
+// applying the selected variant at full size on the document, merged with the unchanged picture
+// through an effect area or a transparency. The pages call these and draw nothing themselves.
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/image.h"
+#include "document/document.h"
+#include "effect_settings.h"
+#include "effects/data_library.h"
+#include "effects/progress.h"
+#include "variant_table.h"
+
+namespace vx::gallery {
+
+/// Items of `AreaBox`.
+enum Area : int {
+    kAreaWhole = 0,      ///< "Celý obrázek"
+    kAreaTop = 1,        ///< "Horní oblast", Area/Down.jpg
+    kAreaBottom = 2,     ///< "Spodní oblast", Area/Up.jpg
+    kAreaMiddle = 3,     ///< "Střední oblast", Area/Edges.jpg
+    kAreaOval = 4,       ///< "Centrální ovál", Area/VinMax.jpg
+    kAreaFrame = 5,      ///< "Ohraničení", the generated frame mask
+    kAreaOutlined = 6,   ///< "Okraje s obrysem", the frame mask and a white outline in the effect
+};
+inline constexpr int kAreaCount = 7;
+const char* areaCaption(int area);
+/// "Down.jpg", ... for areas 1..4; "" otherwise.
+const char* areaMaskFile(int area);
+
+/// `AreaBox`, `OpasCheck` and `OpasBar`.
+struct AreaSettings {
+    int area = kAreaWhole;
+    bool opasChecked = false;  ///< `OpasCheck`
+    int opasBar = 0;           ///< `OpasBar` 0..255
+    /// `OpasCheck` is enabled exactly when the whole picture is chosen.
+    bool opasCheckEnabled() const { return area == kAreaWhole; }
+    /// `OpasBar` is enabled when the area is 0 and the check box is checked.
+    bool opasBarEnabled() const { return area == kAreaWhole && opasChecked; }
+    /// The transparency merge runs only when the check box is enabled and checked and t != 0.
+    bool transparencyActive() const { return opasBarEnabled() && opasBar != 0; }
+};
+
+/// The longer side of the thumbnail source.
+inline constexpr int kThumbnailSide = 200;
+/// The picture every thumbnail starts from: `Resample` with the linear filter (8) to width 200
+/// and proportional height when W >= H, else to height 200 (300 x 600 gives 100 x 200).
+Image thumbnailSource(const Image& working);
+
+/// The generated frame mask of areas 5 and 6: W x H black with the rectangle (e, e)-(W-e, H-e)
+/// white, corners included, clipped to the picture; e = Round(0.07 W) on all four sides.
+Image frameMask(int width, int height);
+/// e of the frame mask.
+int frameMargin(int width);
+/// Area 6: the white rectangle (e-v, e-v)-(W-e+v, H-e+v), corners included, drawn into the
+/// effect, v = Round(0.05 e), so a white line v wide surrounds the kept centre.
+void drawFrameOutline(Image& effect);
+/// The area mask for areas 1..6 at width x height (1..4: Area/<file> resampled without filter,
+/// 5 and 6: frameMask). A mask picture that cannot be read gives the message and no mask.
+effects::Outcome areaMask(int area, int width, int height, Image& mask);
+
+/// The merges through the flattening of the layer stack, the unchanged picture O as layer 1 over
+/// the effect E in layer 0: E + ((w (O - E)) >> 8), w the mask's red value or the transparency.
+/// `stack` holds the effect as layer 0 and nothing above it; it ends flattened.
+void mergeThroughMask(document::LayerStack& stack, const Image& unchanged, const Image& mask);
+void mergeWithTransparency(document::LayerStack& stack, const Image& unchanged, int t);
+
+/// One grid: the cells' pictures and the selected cell (-1 none).
+struct ThumbGrid {
+    std::vector<Image> cells;
+    int selected = -1;
+};
+
+/// What one apply needs.
+struct ApplyRequest {
+    int category = 0, mode = 0, variant = 0;
+    const EffectSettings* settings = nullptr;  ///< null: the defaults
+    AreaSettings area;
+    effects::Progress* progress = nullptr;
+    bool seeded = false;  ///< see RunContext::seeded
+};
+
+/// Apply a variant on the document: revert to the base copy, "Undo Effects", the full-size run,
+/// then the area merge (area != 0) or the transparency merge (transparencyActive()). The base copy
+/// is left as it is, so a second apply replaces the first.
+///
+/// When the run cannot be done (a data or mask picture cannot be read, no such variant) the
+/// document is left exactly as it was and the message comes back: the user never gets an
+/// unchanged picture recorded as the effect.
+///
+/// A variant that changes the picture's size (a quarter turn of an oblong picture, combination
+/// variants 0 and 1) has no pixel-for-pixel counterpart in the unchanged picture, so no merge is
+/// done: the effect is the result, at its own size. Quarter turns of square pictures and every
+/// other variant keep the size and merge as usual.
+effects::Outcome applyVariant(document::Document& doc, const ApplyRequest& req);
+
+/// The gallery's state between commands: page, mode lists, grids, settings and area controls.
+class Gallery {
+public:
+    EffectSettings settings;
+    AreaSettings area;
+    int category = 0;                          ///< the active page of `MegaTabs`
+    std::array<int, kCategoryCount> mode{};    ///< the selected item of each mode list
+    std::array<ThumbGrid, kCategoryCount> grids;
+    /// Called after each thumbnail run (category, slot), so a page can paint the cells one by one.
+    std::function<void(int, int)> cellReady;
+
+    /// `ButSetup` after the last rebuild.
+    bool butSetupEnabled() const { return butSetup_; }
+    /// The panel shown over grid k, Panel::None when the grid shows.
+    Panel panelShown(int k) const;
+
+    /// Rebuild the current category: nothing when the working image is under 6 pixels wide.
+    /// Returns false when nothing was rebuilt.
+    bool rebuildCurrent(document::Document& doc, std::vector<std::string>* messages = nullptr);
+    /// Rebuild category k for its selected mode: `ButSetup`, the panel, the grid (the reduced copy
+    /// made once, N copies, thumbnail runs in slot order, the last slot selected), then commit to
+    /// the base copy. Panel modes build no grid (the old cells stay behind the panel). The width
+    /// guard applies here too: a 1 x 1 picture has nothing to show in 200-pixel cells.
+    /// Messages of failed thumbnail runs (missing data pictures) are added to `messages`.
+    bool rebuild(document::Document& doc, int k, std::vector<std::string>* messages = nullptr);
+    /// A category page change: commit to the base copy, then rebuild the current category.
+    void changePage(document::Document& doc, int k, std::vector<std::string>* messages = nullptr);
+    /// A change of category k's mode list: rebuild category k.
+    void changeMode(document::Document& doc, int k, int m, std::vector<std::string>* messages = nullptr);
+    /// "ANO" / double-click: apply the selected cell of the active category's grid (panel modes
+    /// ignore the selection).
+    effects::Outcome apply(document::Document& doc, effects::Progress* progress = nullptr, bool seeded = false);
+
+private:
+    bool butSetup_ = false;
+};
+
+}  // namespace vx::gallery

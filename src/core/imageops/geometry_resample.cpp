@@ -1,0 +1,435 @@
+// Resample: nearest pixel, the separable kernels 1..8 and the area-integrating filters 10 and 11.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <vector>
+
+#include "base/arith.h"
+#include "base/parallel.h"
+#include "geometry.h"
+
+namespace vx::imageops {
+
+namespace {
+
+// One plane of interleaved bytes: the colour plane (3 channels) or the alpha plane (1 channel).
+struct Plane {
+    const uint8_t* data;
+    size_t stride;
+    int width, height, channels;
+    const uint8_t* row(int y) const { return data + size_t(y) * stride; }
+};
+
+struct OutPlane {
+    uint8_t* data;
+    size_t stride;
+    int width, height, channels;
+    Rows mode;  // whether the passes writing this plane use the worker threads
+    uint8_t* row(int y) const { return data + size_t(y) * stride; }
+};
+
+Plane colourIn(const Image& img) { return {img.data(), img.stride(), img.width(), img.height(), 3}; }
+Plane alphaIn(const Image& img) { return {img.alphaRow(0), size_t(img.width()), img.width(), img.height(), 1}; }
+OutPlane colourOut(Image& img, Rows mode) { return {img.data(), img.stride(), img.width(), img.height(), 3, mode}; }
+OutPlane alphaOut(Image& img, Rows mode) {
+    return {img.alphaRow(0), size_t(img.width()), img.width(), img.height(), 1, mode};
+}
+
+// Thumbnails and previews cost more to hand out to the worker threads than to compute.
+Rows rowsFor(long long pixels) { return pixels < (1 << 18) ? Rows::Serial : Rows::Parallel; }
+
+// ---------------------------------------------------------------------------------------------
+// Filter 0: nearest pixel.
+
+// Source index of every destination index: Trunc(i * (src / dst)), the ratio taken in floating
+// point first. The clamp only guards against a ratio rounded up in the last bit.
+std::vector<int> nearestMap(int src, int dst) {
+    std::vector<int> m(static_cast<size_t>(dst));
+    const double ratio = double(src) / double(dst);
+    for (int i = 0; i < dst; ++i) m[size_t(i)] = std::min(Trunc(i * ratio), src - 1);
+    return m;
+}
+
+void resampleNearest(const Plane& in, const OutPlane& out) {
+    const std::vector<int> mx = nearestMap(in.width, out.width);
+    const std::vector<int> my = nearestMap(in.height, out.height);
+    const int ch = in.channels;
+    forEachRow(out.height, [&](int y) {
+        const uint8_t* s = in.row(my[size_t(y)]);
+        uint8_t* d = out.row(y);
+        if (ch == 3) {
+            for (int x = 0; x < out.width; ++x) {
+                const uint8_t* p = s + size_t(mx[size_t(x)]) * 3;
+                d[0] = p[0];
+                d[1] = p[1];
+                d[2] = p[2];
+                d += 3;
+            }
+        } else {
+            for (int x = 0; x < out.width; ++x) d[x] = s[mx[size_t(x)]];
+        }
+    }, out.mode);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Filters 1..8: separable kernels with integer weights Round(k * 256).
+
+double sinc(double x) {
+    if (x == 0) return 1;
+    const double px = std::numbers::pi * x;
+    return std::sin(px) / px;
+}
+
+double kernelValue(int filter, double t) {
+    const double a = std::fabs(t);
+    switch (filter) {
+        case kFilterTriangle:
+        case kFilterLinear: return a < 1 ? 1 - a : 0;
+        case kFilterHermite: return a < 1 ? (2 * a - 3) * (a * a) + 1 : 0;
+        case kFilterBell:
+            if (a < 0.5) return 0.75 - a * a;
+            if (a < 1.5) return 0.5 * ((a - 1.5) * (a - 1.5));
+            return 0;
+        case kFilterBSpline:
+            if (a < 1) return (a * a * a) / 2 - a * a + 2.0 / 3.0;
+            if (a < 2) {
+                const double u = 2 - a;
+                return (u * u * u) / 6;
+            }
+            return 0;
+        case kFilterLanczos3: return a < 3 ? sinc(a) * sinc(a / 3) : 0;
+        case kFilterMitchell:
+            if (a < 1) return (7 * (a * a * a) - 12 * (a * a) + 16.0 / 3.0) / 6;
+            if (a < 2) return (-7.0 / 3.0 * (a * a * a) + 12 * (a * a) - 20 * a + 32.0 / 3.0) / 6;
+            return 0;
+        case kFilterBox: return (t > -0.5 && t <= 0.5) ? 1 : 0;  // half-open on the signed distance
+        default: return 0;
+    }
+}
+
+double kernelSupport(int filter) {
+    switch (filter) {
+        case kFilterBell: return 1.5;
+        case kFilterBSpline:
+        case kFilterMitchell: return 2;
+        case kFilterLanczos3: return 3;
+        default: return 1;
+    }
+}
+
+bool isKernelFilter(int filter) { return filter >= 1 && filter <= 8; }
+
+// clamp(Σ w·v div Σ w), the division done as a multiply. For d > 0 and 0 < n, d < 2^20,
+// floor(n M / 2^40) with M = floor(2^40 / d) + 1 is exactly n div d, because n d < 2^40. A
+// quotient at or below 0 clamps to 0 whichever way it is truncated.
+class Divider {
+public:
+    explicit Divider(int d) : d_(d), m_(d > 0 ? (uint64_t(1) << 40) / uint64_t(d) + 1 : 0) {}
+    uint8_t operator()(int n) const {
+        if (n <= 0 && d_ > 0) return 0;
+        if (d_ <= 0 || n >= (1 << 20) || d_ >= (1 << 20)) return uint8_t(clamp255(n / d_));
+        const uint64_t q = (uint64_t(n) * m_) >> 40;
+        return uint8_t(q > 255 ? 255 : q);
+    }
+
+private:
+    int d_;
+    uint64_t m_;
+};
+
+// Contributors of every destination index along one axis, computed once and shared by all rows
+// (horizontal pass) or all columns (vertical pass).
+struct WeightTable {
+    std::vector<int> first;   // per destination index: start in index/weight, size dst + 1
+    std::vector<int> index;   // source index, mirrored and clamped
+    std::vector<int> weight;  // nonzero integer weight
+    std::vector<Divider> divider;  // by the sum of the weights, or by 256 when they cancel to 0
+    bool identity = true;     // every destination takes exactly its own source index
+};
+
+WeightTable weightTable(int filter, int src, int dst) {
+    WeightTable t;
+    const double s = kernelSupport(filter);
+    const double sc = (src == 1 || dst == 1) ? double(dst) / double(src) : double(dst - 1) / double(src - 1);
+    t.first.reserve(size_t(dst) + 1);
+    t.divider.reserve(size_t(dst));
+    for (int i = 0; i < dst; ++i) {
+        t.first.push_back(int(t.index.size()));
+        const double c = i / sc;
+        const double r = sc >= 1 ? s : s / sc;
+        const long lo = long(std::floor(c - r)), hi = long(std::ceil(c + r));
+        int sum = 0;
+        for (long j = lo; j <= hi; ++j) {
+            const long w = sc >= 1 ? Round(kernelValue(filter, c - double(j)) * 256)
+                                   : Round(kernelValue(filter, (c - double(j)) * sc) * 256 * sc);
+            if (w == 0) continue;
+            long m = j;
+            if (m < 0) m = -m;
+            if (m >= src) m = 2L * src - 1 - m;
+            m = std::clamp(m, 0L, long(src - 1));
+            t.index.push_back(int(m));
+            t.weight.push_back(int(w));
+            sum += int(w);
+        }
+        t.divider.emplace_back(sum == 0 ? 256 : sum);
+        const int n = int(t.index.size()) - t.first.back();
+        if (!(n == 1 && t.index.back() == i && src == dst)) t.identity = false;
+    }
+    t.first.push_back(int(t.index.size()));
+    return t;
+}
+
+template <int CH>
+void horizontalPass(const Plane& in, const OutPlane& out, const WeightTable& t) {
+    forEachRow(in.height, [&](int y) {
+        const uint8_t* s = in.row(y);
+        uint8_t* d = out.row(y);
+        for (int x = 0; x < out.width; ++x) {
+            int acc[CH] = {};
+            const int e = t.first[size_t(x) + 1];
+            for (int k = t.first[size_t(x)]; k < e; ++k) {
+                const uint8_t* p = s + size_t(t.index[size_t(k)]) * CH;
+                const int w = t.weight[size_t(k)];
+                for (int c = 0; c < CH; ++c) acc[c] += w * p[c];
+            }
+            const Divider& div = t.divider[size_t(x)];
+            for (int c = 0; c < CH; ++c) d[c] = div(acc[c]);
+            d += CH;
+        }
+    }, out.mode);
+}
+
+// Reads whole rows of the intermediate picture, so the inner loop runs along contiguous memory.
+void verticalPass(const Plane& in, const OutPlane& out, const WeightTable& t) {
+    const size_t n = size_t(in.width) * size_t(in.channels);
+    forEachBand(out.height, [&](int y0, int y1) {
+        std::vector<int> acc(n);
+        for (int y = y0; y < y1; ++y) {
+            std::fill(acc.begin(), acc.end(), 0);
+            const int e = t.first[size_t(y) + 1];
+            for (int k = t.first[size_t(y)]; k < e; ++k) {
+                const uint8_t* s = in.row(t.index[size_t(k)]);
+                const int w = t.weight[size_t(k)];
+                int* a = acc.data();
+                for (size_t i = 0; i < n; ++i) a[i] += w * s[i];
+            }
+            const Divider div = t.divider[size_t(y)];
+            uint8_t* d = out.row(y);
+            for (size_t i = 0; i < n; ++i) d[i] = div(acc[i]);
+        }
+    }, out.mode);
+}
+
+// Horizontal pass into a W' x H intermediate, then the vertical pass; a pass that would copy
+// every pixel to itself is skipped.
+void resampleKernel(const Plane& in, const OutPlane& out, const WeightTable& tx, const WeightTable& ty) {
+    const int ch = in.channels;
+    Plane mid = in;
+    ByteBuffer midBuf;
+    if (!tx.identity) {
+        midBuf = ByteBuffer(size_t(out.width) * size_t(in.height) * size_t(ch));
+        const OutPlane m{midBuf.data(), size_t(out.width) * size_t(ch), out.width, in.height, ch, out.mode};
+        if (ch == 3) horizontalPass<3>(in, m, tx);
+        else horizontalPass<1>(in, m, tx);
+        mid = Plane{midBuf.data(), m.stride, m.width, m.height, ch};
+    }
+    if (ty.identity) {
+        forEachRow(
+            out.height, [&](int y) { std::copy_n(mid.row(y), size_t(out.width) * size_t(ch), out.row(y)); }, out.mode);
+        return;
+    }
+    verticalPass(mid, out, ty);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Filters 10 and 11: area integration with interpolation at each segment's far corner.
+
+// A piece of one axis that lies in one source pixel and one destination pixel.
+struct Segment {
+    int src;     // source pixel
+    int dst;     // destination pixel
+    double len;  // length in source pixels
+    double f;    // position of the segment's end inside its source pixel, in (0, 1]
+};
+
+// Cuts [0, n) at every integer and every multiple of g = n / m. A source boundary within 0.0001
+// of the next destination boundary is the same cut, so rounding never leaves a sliver.
+std::vector<Segment> segments(int n, int m, double g) {
+    std::vector<Segment> segs;
+    segs.reserve(size_t(n) + size_t(m));
+    double pos = 0;
+    int s = 0, d = 0;
+    while (d < m && s < n) {
+        const double nd = (d + 1) * g;
+        const double ns = s + 1;
+        if (std::fabs(ns - nd) < 0.0001) {
+            segs.push_back({s, d, nd - pos, 1.0});
+            pos = nd;
+            ++s;
+            ++d;
+        } else if (ns < nd) {
+            segs.push_back({s, d, ns - pos, 1.0});
+            pos = ns;
+            ++s;
+        } else {
+            segs.push_back({s, d, nd - pos, nd - s});
+            pos = nd;
+            ++d;
+        }
+    }
+    return segs;
+}
+
+// Bicubic weights of the neighbours -1, 0, +1, +2 for a fraction f.
+struct Cubic {
+    double w[4];
+};
+
+Cubic cubicWeights(double f) {
+    const double u = std::fabs(f + 1), a = std::fabs(f), b = std::fabs(f - 1), v = std::fabs(f - 2);
+    return {{5 * (u * u) - u * u * u - 8 * u + 4, a * a * a - 2 * (a * a) + 1, b * b * b - 2 * (b * b) + 1,
+             5 * (v * v) - v * v * v - 8 * v + 4}};
+}
+
+inline double clampUnit(double v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+
+inline double cubicValue(const Cubic& k, double pm, double p0, double p1, double p2) {
+    return clampUnit(pm * k.w[0] + p0 * k.w[1] + p1 * k.w[2] + p2 * k.w[3]);
+}
+
+struct AreaAxis {
+    std::vector<Segment> segs;
+    std::vector<Cubic> cubic;  // per segment, bicubic only
+    std::vector<int> firstOfDst;  // per destination pixel, first segment; size m + 1
+};
+
+AreaAxis areaAxis(int n, int m, double g, bool bicubic) {
+    AreaAxis a;
+    a.segs = segments(n, m, g);
+    if (bicubic) {
+        a.cubic.reserve(a.segs.size());
+        for (const Segment& s : a.segs) a.cubic.push_back(cubicWeights(s.f));
+    }
+    a.firstOfDst.assign(size_t(m) + 1, int(a.segs.size()));
+    for (size_t i = a.segs.size(); i-- > 0;) a.firstOfDst[size_t(a.segs[i].dst)] = int(i);
+    for (size_t d = size_t(m); d-- > 0;) a.firstOfDst[d] = std::min(a.firstOfDst[d], a.firstOfDst[d + 1]);
+    return a;
+}
+
+void resampleArea(bool bicubic, const Plane& in, const OutPlane& out) {
+    const int W = in.width, H = in.height, ch = in.channels;
+    const double gx = double(W) / out.width, gy = double(H) / out.height;
+    const bool ix = gx < 1, iy = gy < 1;
+    const AreaAxis ax = areaAxis(W, out.width, gx, bicubic);
+    const AreaAxis ay = areaAxis(H, out.height, gy, bicubic);
+    const double norm = gx * gy;
+    const size_t nx = ax.segs.size();
+    const int lastX = W - 1, lastY = H - 1;
+
+    // Value of row `r` at x segment `i`, interpolated along x when that axis interpolates.
+    auto alongX = [&](const uint8_t* r, size_t i, int c) -> double {
+        const Segment& s = ax.segs[i];
+        const uint8_t* p = r + c;
+        if (!ix) return p[size_t(s.src) * ch];
+        const int x1 = std::min(s.src + 1, lastX);
+        if (!bicubic) return (1 - s.f) * p[size_t(s.src) * ch] + s.f * p[size_t(x1) * ch];
+        const int xm = std::max(s.src - 1, 0), x2 = std::min(s.src + 2, lastX);
+        return cubicValue(ax.cubic[i], p[size_t(xm) * ch], p[size_t(s.src) * ch], p[size_t(x1) * ch],
+                          p[size_t(x2) * ch]);
+    };
+
+    forEachBand(out.height, [&](int y0, int y1) {
+        std::vector<double> acc(size_t(out.width) * size_t(ch));
+        std::vector<double> line(nx * size_t(ch));  // one y segment's values, per x segment
+        for (int dy = y0; dy < y1; ++dy) {
+            std::fill(acc.begin(), acc.end(), 0.0);
+            for (int k = ay.firstOfDst[size_t(dy)]; k < ay.firstOfDst[size_t(dy) + 1]; ++k) {
+                const Segment& sy = ay.segs[size_t(k)];
+                const uint8_t* r0 = in.row(sy.src);
+                if (!iy) {
+                    for (size_t i = 0; i < nx; ++i)
+                        for (int c = 0; c < ch; ++c) line[i * ch + size_t(c)] = alongX(r0, i, c);
+                } else if (!bicubic) {
+                    const uint8_t* r1 = in.row(std::min(sy.src + 1, lastY));
+                    for (size_t i = 0; i < nx; ++i)
+                        for (int c = 0; c < ch; ++c)
+                            line[i * ch + size_t(c)] = (1 - sy.f) * alongX(r0, i, c) + sy.f * alongX(r1, i, c);
+                } else {
+                    const uint8_t* rm = in.row(std::max(sy.src - 1, 0));
+                    const uint8_t* r1 = in.row(std::min(sy.src + 1, lastY));
+                    const uint8_t* r2 = in.row(std::min(sy.src + 2, lastY));
+                    const Cubic& ky = ay.cubic[size_t(k)];
+                    for (size_t i = 0; i < nx; ++i)
+                        for (int c = 0; c < ch; ++c) {
+                            double v[4] = {alongX(rm, i, c), alongX(r0, i, c), alongX(r1, i, c), alongX(r2, i, c)};
+                            // Interpolated along both axes: each row's result is cut to an integer first.
+                            if (ix)
+                                for (double& e : v) e = Trunc(e);
+                            line[i * ch + size_t(c)] = cubicValue(ky, v[0], v[1], v[2], v[3]);
+                        }
+                }
+                for (size_t i = 0; i < nx; ++i) {
+                    const Segment& sx = ax.segs[i];
+                    const double area = sx.len * sy.len;
+                    double* a = &acc[size_t(sx.dst) * ch];
+                    for (int c = 0; c < ch; ++c) a[c] += area * line[i * ch + size_t(c)];
+                }
+            }
+            uint8_t* d = out.row(dy);
+            for (size_t i = 0; i < acc.size(); ++i) d[i] = uint8_t(clamp255(Trunc(acc[i] / norm)));
+        }
+    }, out.mode);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+bool knownFilter(int filter) { return filter == 0 || isKernelFilter(filter) || filter == 10 || filter == 11; }
+
+// The requested side: -1 proportional, 0 keep, other negatives their absolute value, at least 1.
+int sideFor(int req, int keep, long long proportional) {
+    long long v = req == -1 ? proportional : (req == 0 ? keep : (req < 0 ? -(long long)req : req));
+    return int(std::clamp(v, 1LL, (long long)INT32_MAX));
+}
+
+}  // namespace
+
+void Resample(Image& img, int newWidth, int newHeight, int filter) {
+    if (!img.is24Bit() || img.empty() || !knownFilter(filter)) return;
+    if (newWidth < 0 && newHeight < 0) return;
+    const int W = img.width(), H = img.height();
+    const int nw = sideFor(newWidth, W, (long long)newHeight * W / H);
+    const int nh = sideFor(newHeight, H, (long long)nw * H / W);
+    if (isKernelFilter(filter) && W < 2 && H < 2) return;
+    const Rows mode = rowsFor(std::max((long long)W * H, (long long)nw * nh));
+
+    // Colour under fully transparent pixels is meaningless; grey keeps it from bleeding into
+    // the visible edge.
+    if (img.hasAlpha()) {
+        forEachRow(H, [&](int y) {
+            const uint8_t* a = img.alphaRow(y);
+            uint8_t* p = img.row(y);
+            for (int x = 0; x < W; ++x)
+                if (a[x] == 0) p[3 * x] = p[3 * x + 1] = p[3 * x + 2] = 128;
+        }, mode);
+    }
+
+    Image out(nw, nh);
+    if (img.hasAlpha()) out.ensureAlpha();
+    auto run = [&](const Plane& in, const OutPlane& o, const WeightTable* tx, const WeightTable* ty) {
+        if (filter == kFilterNearest) resampleNearest(in, o);
+        else if (isKernelFilter(filter)) resampleKernel(in, o, *tx, *ty);
+        else resampleArea(filter == kFilterBicubic, in, o);
+    };
+    if (isKernelFilter(filter)) {
+        const WeightTable tx = weightTable(filter, W, nw), ty = weightTable(filter, H, nh);
+        run(colourIn(img), colourOut(out, mode), &tx, &ty);
+        if (img.hasAlpha()) run(alphaIn(img), alphaOut(out, mode), &tx, &ty);
+    } else {
+        run(colourIn(img), colourOut(out, mode), nullptr, nullptr);
+        if (img.hasAlpha()) run(alphaIn(img), alphaOut(out, mode), nullptr, nullptr);
+    }
+    img = std::move(out);
+}
+
+}  // namespace vx::imageops

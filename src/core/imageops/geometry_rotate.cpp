@@ -1,0 +1,249 @@
+// Rotate: exact quarter turns, then a three-shear rotation for what remains (-45..45 degrees).
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <vector>
+
+#include "base/arith.h"
+#include "base/parallel.h"
+#include "geometry.h"
+
+namespace vx::imageops {
+
+namespace {
+
+// Thumbnails and previews cost more to hand out to the worker threads than to compute.
+Rows rowsFor(long long pixels) { return pixels < (1 << 18) ? Rows::Serial : Rows::Parallel; }
+
+// Quarter turn, counter-clockwise ((x, y) -> (y, W - 1 - x)) or clockwise ((x, y) -> (H - 1 - y, x)).
+// Output rows in parallel, read in tiles so the column walk stays in cache.
+void quarterTurn(Image& img, bool counterClockwise) {
+    const int W = img.width(), H = img.height();
+    Image out(H, W);
+    if (img.hasAlpha()) out.ensureAlpha();
+    const bool alpha = img.hasAlpha();
+    constexpr int kTile = 64;
+    const int bands = (W + kTile - 1) / kTile;  // output rows come in tiles of kTile
+    forEachRow(bands, [&](int band) {
+        const int y0 = band * kTile, y1 = std::min(W, y0 + kTile);
+        for (int x0 = 0; x0 < H; x0 += kTile) {
+            const int x1 = std::min(H, x0 + kTile);
+            for (int oy = y0; oy < y1; ++oy) {
+                uint8_t* d = out.row(oy);
+                uint8_t* da = alpha ? out.alphaRow(oy) : nullptr;
+                // Output (ox, oy) comes from source (sx, sy).
+                const int sx = counterClockwise ? W - 1 - oy : oy;
+                for (int ox = x0; ox < x1; ++ox) {
+                    const int sy = counterClockwise ? ox : H - 1 - ox;
+                    const uint8_t* p = img.row(sy) + size_t(sx) * 3;
+                    d[size_t(ox) * 3] = p[0];
+                    d[size_t(ox) * 3 + 1] = p[1];
+                    d[size_t(ox) * 3 + 2] = p[2];
+                    if (da) da[ox] = img.alphaRow(sy)[sx];
+                }
+            }
+        }
+    }, rowsFor((long long)W * H));
+    img = std::move(out);
+}
+
+// Blend of the pixel before (weight B) and the current one (weight C = 4096 - B):
+// Round((prev B + cur C + 2048) / 4096) with halves to even, clamped. The quotient is an exact
+// binary fraction, so integer arithmetic gives the same result as the floating-point formula.
+inline uint8_t blend(int prev, int cur, int B) {
+    const int n = prev * B + cur * (4096 - B);
+    // floor((n + 2048) / 4096) rounded half to even, without a branch:
+    // floor((n + 2048 + 2047 + odd(floor((n + 2048) / 4096))) / 4096).
+    const int q = (n + 4095 + (((n + 2048) >> 12) & 1)) >> 12;
+    return uint8_t(q < 0 ? 0 : (q > 255 ? 255 : q));
+}
+
+template <int CH>
+inline void shearPixel(uint8_t* out, const uint8_t* cur, const uint8_t* prev, int B) {
+    for (int c = 0; c < CH; ++c) out[c] = blend(prev[c], cur[c], B);
+}
+
+template <int CH>
+inline void fillPixels(uint8_t* out, int from, int to, const uint8_t* bg) {
+    for (int p = from; p < to; ++p)
+        for (int c = 0; c < CH; ++c) out[size_t(p) * CH + c] = bg[c];
+}
+
+// One row sheared by o: n source pixels written from position o into a line of len pixels, the
+// rest background (positions outside the line dropped). With antialiasing each written pixel
+// blends with the source pixel before it (the background before the first), and when B > 0 one
+// more pixel after the last blends it with the background.
+template <int CH>
+void shearRow(const uint8_t* src, int n, uint8_t* out, int len, int o, int B, bool antialias, const uint8_t* bg) {
+    const int p0 = std::clamp(o, 0, len), p1 = std::clamp(o + n, p0, len);  // positions of source pixels
+    fillPixels<CH>(out, 0, p0, bg);
+    if (!antialias) {
+        std::copy_n(src + size_t(p0 - o) * CH, size_t(p1 - p0) * CH, out + size_t(p0) * CH);
+        fillPixels<CH>(out, p1, len, bg);
+        return;
+    }
+    int p = p0;
+    if (p < p1 && p == o) {  // the first source pixel follows the background
+        shearPixel<CH>(out + size_t(p) * CH, src, bg, B);
+        ++p;
+    }
+    // Every byte blends with the byte one pixel before it: a flat loop the compiler vectorises.
+    if (p < p1) {
+        const uint8_t* cur = src + size_t(p - o) * CH;
+        const uint8_t* prev = cur - CH;
+        uint8_t* d = out + size_t(p) * CH;
+        const size_t m = size_t(p1 - p) * CH;
+        for (size_t i = 0; i < m; ++i) d[i] = blend(prev[i], cur[i], B);
+    }
+    int end = p1;
+    if (B > 0 && p1 == o + n && p1 < len) {
+        shearPixel<CH>(out + size_t(p1) * CH, bg, src + size_t(n - 1) * CH, B);
+        ++end;
+    }
+    fillPixels<CH>(out, end, len, bg);
+}
+
+struct ShearGeometry {
+    double t, s;
+    bool positive;
+    int W, H, W1, g, Hs, l, H2, W2;
+};
+
+ShearGeometry shearGeometry(double c, int W, int H) {
+    ShearGeometry q{};
+    const double theta = c * std::numbers::pi / 180;
+    q.t = std::fabs(std::sin(theta / 2) / std::cos(theta / 2));
+    q.s = std::fabs(std::sin(theta));
+    q.positive = theta > 0;
+    q.W = W;
+    q.H = H;
+    q.W1 = int(Round(H * q.t + W + 1));
+    q.g = int(Round((q.W1 - W) * q.s));
+    q.Hs = int(Round(q.s * q.W1 + H + 1));
+    q.l = int(Round(q.t * (q.Hs - H - q.g)));
+    q.H2 = q.Hs - 2 * q.g;
+    q.W2 = int(Round(q.t * q.H2 + q.W1 + 1 - 2 * q.l));
+    return q;
+}
+
+// The three shears on a CH-channel interleaved picture (colour, plus alpha as a fourth channel).
+template <int CH>
+void threeShear(const ShearGeometry& q, const std::vector<const uint8_t*>& rows, const uint8_t* alpha,
+                size_t alphaStride, const uint8_t* bg, bool antialias, uint8_t* out) {
+    const Rows mode = rowsFor((long long)q.W2 * q.H2);
+    const int W = q.W, H = q.H, W1 = q.W1, H2 = q.H2, W2 = q.W2;
+
+    // Shear 1: rows into W1 x H. The fraction's weight is truncated here, rounded in shears 2 and 3.
+    ByteBuffer a(size_t(W1) * size_t(H) * CH);
+    forEachBand(H, [&](int y0, int y1) {
+        std::vector<uint8_t> in(size_t(W) * CH);
+        for (int y = y0; y < y1; ++y) {
+            const uint8_t* src = rows[size_t(y)];
+            if (CH == 4) {
+                const uint8_t* al = alpha + size_t(y) * alphaStride;
+                for (int x = 0; x < W; ++x) {
+                    in[size_t(x) * 4] = src[3 * x];
+                    in[size_t(x) * 4 + 1] = src[3 * x + 1];
+                    in[size_t(x) * 4 + 2] = src[3 * x + 2];
+                    in[size_t(x) * 4 + 3] = al[x];
+                }
+                src = in.data();
+            }
+            const double skew = q.positive ? q.t * y : q.t * (H - y);
+            const int o = int(Round(skew));
+            const int B = Trunc((skew - o) * 4096);
+            shearRow<CH>(src, W, a.data() + size_t(y) * W1 * CH, W1, o, B, antialias, bg);
+        }
+    }, mode);
+
+    // Shear 2 (columns, W1 x H2) and shear 3 (rows, W2 x H2) fused: each output row builds its
+    // row of the column-sheared picture in a scratch line, then shears that line.
+    std::vector<int> o2(static_cast<size_t>(W1)), b2(static_cast<size_t>(W1));
+    for (int x = 0; x < W1; ++x) {
+        const double skew = q.positive ? q.s * (W1 - x) : q.s * x;
+        const long r = Round(skew);
+        o2[size_t(x)] = int(r) - q.g;
+        b2[size_t(x)] = int(Round((skew - double(r)) * 4096));
+    }
+    forEachBand(H2, [&](int y0, int y1) {
+        std::vector<uint8_t> line(size_t(W1) * CH);
+        for (int y = y0; y < y1; ++y) {
+            for (int x = 0; x < W1; ++x) {
+                uint8_t* d = line.data() + size_t(x) * CH;
+                const int k = y - o2[size_t(x)];  // source row of this column landing on row y
+                const uint8_t* cur = nullptr;
+                const uint8_t* prev = bg;
+                if (k >= 0 && k < H) {
+                    cur = a.data() + (size_t(k) * W1 + x) * CH;
+                    if (k > 0) prev = cur - size_t(W1) * CH;
+                } else if (antialias && k == H && b2[size_t(x)] > 0) {
+                    cur = bg;
+                    prev = a.data() + (size_t(H - 1) * W1 + x) * CH;
+                }
+                if (!cur) {
+                    for (int c = 0; c < CH; ++c) d[c] = bg[c];
+                } else if (!antialias) {
+                    for (int c = 0; c < CH; ++c) d[c] = cur[c];
+                } else {
+                    shearPixel<CH>(d, cur, prev, b2[size_t(x)]);
+                }
+            }
+            const double skew = q.positive ? q.t * y : q.t * (H2 - y);
+            const long r = Round(skew);
+            const int B = int(Round((skew - double(r)) * 4096));
+            shearRow<CH>(line.data(), W1, out + size_t(y) * W2 * CH, W2, int(r) - q.l, B, antialias, bg);
+        }
+    }, mode);
+}
+
+}  // namespace
+
+void Rotate(Image& img, double angle, bool antialias, Bgr background) {
+    if (!img.is24Bit() || img.empty() || angle == 0) return;
+    // Thousandths of a degree, sign kept.
+    const double milli = std::trunc(angle * 1000);
+    if (!std::isfinite(milli)) return;
+    const double c0 = std::fmod(milli, 360000.0) / 1000;
+    double c = c0;
+    while (c > 45) {
+        quarterTurn(img, true);
+        c -= 90;
+    }
+    while (c < -45) {
+        quarterTurn(img, false);
+        c += 90;
+    }
+    if (c == 0) return;
+
+    const ShearGeometry q = shearGeometry(c, img.width(), img.height());
+    if (q.W1 < 1 || q.H2 < 1 || q.W2 < 1) return;
+    std::vector<const uint8_t*> rows(size_t(img.height()));
+    for (int y = 0; y < img.height(); ++y) rows[size_t(y)] = img.row(y);
+    const bool alpha = img.hasAlpha();
+    Image out(q.W2, q.H2);
+    if (!alpha) {
+        const uint8_t bg[3] = {background.b, background.g, background.r};
+        threeShear<3>(q, rows, nullptr, 0, bg, antialias, out.data());
+    } else {
+        // Uncovered area is transparent.
+        const uint8_t bg[4] = {background.b, background.g, background.r, 0};
+        ByteBuffer r(size_t(q.W2) * size_t(q.H2) * 4);
+        threeShear<4>(q, rows, img.alphaRow(0), size_t(img.width()), bg, antialias, r.data());
+        out.ensureAlpha();
+        forEachRow(q.H2, [&](int y) {
+            const uint8_t* s = r.data() + size_t(y) * q.W2 * 4;
+            uint8_t* d = out.row(y);
+            uint8_t* da = out.alphaRow(y);
+            for (int x = 0; x < q.W2; ++x) {
+                d[3 * x] = s[4 * x];
+                d[3 * x + 1] = s[4 * x + 1];
+                d[3 * x + 2] = s[4 * x + 2];
+                da[x] = s[4 * x + 3];
+            }
+        }, rowsFor((long long)q.W2 * q.H2));
+    }
+    img = std::move(out);
+}
+
+}  // namespace vx::imageops

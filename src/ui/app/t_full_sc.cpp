@@ -1,0 +1,86 @@
+#include "app/t_full_sc.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace vx::ui {
+
+FitImageView::FitImageView(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+void FitImageView::setPicture(const QImage& img) {
+    picture_ = img;
+    update();
+}
+
+void FitImageView::setBackground(const QColor& c) {
+    background_ = c;
+    update();
+}
+
+QRect FitImageView::pictureRect() const {
+    if (picture_.isNull()) return {};
+    const QSize s = picture_.size().scaled(size(), Qt::KeepAspectRatio);
+    QRect r(QPoint(0, 0), s);
+    r.moveCenter(rect().center());
+    return r;
+}
+
+void FitImageView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), background_);
+    if (picture_.isNull()) return;
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.drawImage(pictureRect(), picture_);
+}
+
+void FitImageView::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) Q_EMIT clicked();
+}
+
+TFullSC::TFullSC(QWidget* parent) : QDialog(parent) {
+    setObjectName("TFullSC");
+    setWindowTitle(QStringLiteral("Náhled plné obrazovky"));
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowSystemMenuHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setModal(true);
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    FSI = new FitImageView(this);
+    FSI->setObjectName("FSI");
+    lay->addWidget(FSI);
+    connect(FSI, &FitImageView::clicked, this, &QDialog::reject);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName("PopupMenu1");
+    N1 = PopupMenu1->addAction(QStringLiteral("Zavřít"));
+    N1->setObjectName("N1");
+    N1->setShortcut(QKeySequence(Qt::Key_Escape));
+    N1->setShortcutContext(Qt::WindowShortcut);
+    addAction(N1);
+    connect(N1, &QAction::triggered, this, &QDialog::reject);
+}
+
+void TFullSC::showPicture(const QImage& picture) {
+    FSI->setPicture(picture);
+    QScreen* screen = parentWidget() && parentWidget()->screen() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (screen) setGeometry(screen->availableGeometry());
+    move(screen ? screen->availableGeometry().topLeft() : QPoint(0, 0));
+    setWindowState(windowState() | Qt::WindowMaximized);
+    exec();
+}
+
+void TFullSC::done(int r) {
+    // The preview holds a full copy of the picture; let it go once the window closes.
+    FSI->setPicture(QImage());
+    QDialog::done(r);
+}
+
+void TFullSC::contextMenuEvent(QContextMenuEvent* e) { PopupMenu1->exec(e->globalPos()); }
+
+}  // namespace vx::ui

@@ -1,0 +1,369 @@
+#include "editor_page.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <string>
+
+#include "widgets/image_qt.h"
+#include "widgets/image_view.h"
+
+namespace vx::ui {
+
+using vx::editor::kTabBasic;
+using vx::editor::kTabColours;
+using vx::editor::kTabCrop;
+using vx::editor::kTabHue;
+using vx::editor::kTabRotate;
+using vx::editor::Slider;
+
+namespace {
+
+QString u8(const char* s) { return QString::fromUtf8(s); }
+
+constexpr int kPreviewW = 313, kPreviewH = 201;
+// The antialiased rotation is the one preview worth coalescing while the bar is dragged.
+constexpr int kRotatePreviewDelayMs = 40;
+
+vx::imageops::Selection toSelection(const QRect& r) {
+    return vx::imageops::Selection::rect(r.x(), r.y(), r.width(), r.height());
+}
+
+}  // namespace
+
+EditorPage::EditorPage(ImageView* view, vx::document::Document& doc, QWidget* parent)
+    : QWidget(parent), view_(view), doc_(doc) {
+    setObjectName("EditorPage");
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(6, 6, 6, 6);
+    lay->setSpacing(6);
+
+    Header = new QLabel(u8(vx::editor::kEditorHeader), this);
+    Header->setObjectName("EditHeader");
+    QFont hf = Header->font();
+    hf.setBold(true);
+    hf.setPointSizeF(hf.pointSizeF() * 1.3);
+    Header->setFont(hf);
+    lay->addWidget(Header);
+
+    // The preview starts with the main view's background, as the rotation fills with it.
+    const QColor bg = view_ ? view_->background() : QColor(Qt::white);
+    st_.preview.background = vx::rgb(bg.red(), bg.green(), bg.blue());
+    PrevCB = new QLabel(this);
+    PrevCB->setObjectName("PrevCB");
+    PrevCB->setFixedSize(kPreviewW, kPreviewH);
+    PrevCB->setAlignment(Qt::AlignCenter);
+    PrevCB->setAutoFillBackground(true);
+    QPalette pal = PrevCB->palette();
+    pal.setColor(QPalette::Window, bg);
+    PrevCB->setPalette(pal);
+    lay->addWidget(PrevCB, 0, Qt::AlignHCenter);
+
+    EditPanel = new QTabWidget(this);
+    EditPanel->setObjectName("EditPanel");
+    for (int t = 0; t < vx::editor::kTabCount; ++t) {
+        QWidget* tab = nullptr;
+        switch (t) {
+            case kTabBasic:
+                tab = new QWidget(EditPanel);
+                buildSliderTab(tab, {Slider::EBrid, Slider::ECont, Slider::ESat});
+                break;
+            case kTabHue:
+                tab = new QWidget(EditPanel);
+                buildSliderTab(tab, {Slider::EHue, Slider::ELight});
+                break;
+            case kTabColours:
+                tab = new QWidget(EditPanel);
+                buildSliderTab(tab, {Slider::ERed, Slider::EGreen, Slider::EBlue});
+                break;
+            case kTabRotate: tab = buildRotateTab(); break;
+            default: tab = buildCropTab(); break;
+        }
+        EditPanel->addTab(tab, u8(vx::editor::kTabCaptions[size_t(t)]));
+    }
+    lay->addWidget(EditPanel);
+
+    auto* buttons = new QHBoxLayout;
+    sButton3 = new QPushButton(u8(vx::editor::kApplyCaption), this);
+    sButton3->setObjectName("sButton3");
+    sButton4 = new QPushButton(u8(vx::editor::kResetCaption), this);
+    sButton4->setObjectName("sButton4");
+    buttons->addWidget(sButton3);
+    buttons->addWidget(sButton4);
+    lay->addLayout(buttons);
+    lay->addStretch(1);
+
+    EBrid = slider(Slider::EBrid);
+    ECont = slider(Slider::ECont);
+    ESat = slider(Slider::ESat);
+    EHue = slider(Slider::EHue);
+    ELight = slider(Slider::ELight);
+    ERed = slider(Slider::ERed);
+    EGreen = slider(Slider::EGreen);
+    EBlue = slider(Slider::EBlue);
+    ALV = slider(Slider::ALV);
+
+    rotateTimer_ = new QTimer(this);
+    rotateTimer_->setSingleShot(true);
+    rotateTimer_->setInterval(kRotatePreviewDelayMs);
+    connect(rotateTimer_, &QTimer::timeout, this, &EditorPage::runPendingPreview);
+
+    for (int i = 0; i < vx::editor::kSliderCount; ++i) {
+        const auto which = static_cast<Slider>(i);
+        connect(sliders_[size_t(i)], &QSlider::valueChanged, this, [this, which](int v) { onSlider(which, v); });
+    }
+    connect(Angle, &QLineEdit::textEdited, this, &EditorPage::onAngleEdited);
+    connect(sBitBtn1, &QPushButton::clicked, this, [this] { ALV->setValue(-90); });
+    connect(sBitBtn2, &QPushButton::clicked, this, [this] { ALV->setValue(90); });
+    connect(EditPanel, &QTabWidget::currentChanged, this, &EditorPage::onTabChanged);
+    connect(Props, &QComboBox::currentIndexChanged, this, &EditorPage::onPropsChanged);
+    connect(AsPort, &QCheckBox::toggled, this, &EditorPage::onAsPortToggled);
+    connect(sButton3, &QPushButton::clicked, this, &EditorPage::onApply);
+    connect(sButton4, &QPushButton::clicked, this, &EditorPage::onReset);
+    if (view_) connect(view_, &ImageView::selectionChanged, this, &EditorPage::onViewSelectionChanged);
+
+    syncControls();
+    refreshPreview();
+}
+
+EditorPage::~EditorPage() = default;
+
+void EditorPage::buildSliderTab(QWidget* tab, std::initializer_list<Slider> which) {
+    auto* grid = new QGridLayout(tab);
+    int row = 0;
+    for (Slider s : which) {
+        const vx::editor::SliderInfo& info = vx::editor::sliderInfo(s);
+        auto* bar = new QSlider(Qt::Horizontal, tab);
+        bar->setObjectName(info.name);
+        bar->setRange(info.min, info.max);
+        bar->setValue(0);
+        sliders_[static_cast<size_t>(s)] = bar;
+        auto* left = new QLabel(u8(info.label), tab);
+        if (*info.rightLabel) {
+            // Colour balance: the bar between its two colours.
+            grid->addWidget(left, row, 0);
+            grid->addWidget(bar, row, 1);
+            grid->addWidget(new QLabel(u8(info.rightLabel), tab), row, 2);
+            ++row;
+        } else {
+            grid->addWidget(left, row++, 0, 1, 3);
+            grid->addWidget(bar, row++, 0, 1, 3);
+        }
+    }
+    grid->setRowStretch(row, 1);
+}
+
+QWidget* EditorPage::buildRotateTab() {
+    auto* tab = new QWidget(EditPanel);
+    auto* grid = new QGridLayout(tab);
+    const vx::editor::SliderInfo& info = vx::editor::sliderInfo(Slider::ALV);
+    auto* bar = new QSlider(Qt::Horizontal, tab);
+    bar->setObjectName(info.name);
+    bar->setRange(info.min, info.max);
+    sliders_[static_cast<size_t>(Slider::ALV)] = bar;
+    Angle = new QLineEdit(QString::fromStdString(st_.angleText), tab);
+    Angle->setObjectName("Angle");
+    Angle->setMaximumWidth(60);
+    sBitBtn1 = new QPushButton(u8(vx::editor::kTurnLeftCaption), tab);
+    sBitBtn1->setObjectName("sBitBtn1");
+    sBitBtn2 = new QPushButton(u8(vx::editor::kTurnRightCaption), tab);
+    sBitBtn2->setObjectName("sBitBtn2");
+    grid->addWidget(new QLabel(u8(info.label), tab), 0, 0, 1, 2);
+    grid->addWidget(bar, 1, 0);
+    grid->addWidget(Angle, 1, 1);
+    grid->addWidget(sBitBtn1, 2, 0);
+    grid->addWidget(sBitBtn2, 2, 1);
+    grid->setRowStretch(3, 1);
+    return tab;
+}
+
+QWidget* EditorPage::buildCropTab() {
+    auto* tab = new QWidget(EditPanel);
+    auto* grid = new QGridLayout(tab);
+    Props = new QComboBox(tab);
+    Props->setObjectName("Props");
+    for (const vx::editor::Proportion& p : vx::editor::kProportions) Props->addItem(u8(p.caption));
+    Props->setCurrentIndex(0);
+    AsPort = new QCheckBox(u8(vx::editor::kAsPortCaption), tab);
+    AsPort->setObjectName("AsPort");
+    grid->addWidget(new QLabel(u8(vx::editor::kPropsLabel), tab), 0, 0);
+    grid->addWidget(Props, 1, 0);
+    grid->addWidget(AsPort, 2, 0);
+    grid->setRowStretch(3, 1);
+    return tab;
+}
+
+// ---- live preview ----------------------------------------------------------------------------------
+
+void EditorPage::onSlider(Slider which, int value) {
+    if (syncing_) return;
+    if (which == Slider::ALV) {
+        // The angle box follows at once; the rotation itself waits for the bar to rest.
+        vx::editor::sliderValue(st_.settings, which) = value;
+        st_.angleText = std::to_string(value);
+        syncing_ = true;
+        Angle->setText(QString::fromStdString(st_.angleText));
+        syncing_ = false;
+        rotateTimer_->start();
+        return;
+    }
+    // A later slider replaces a rotation still waiting: the preview shows only the latest one.
+    rotateTimer_->stop();
+    vx::editor::setSlider(st_, which, value);
+    showPreview();
+}
+
+void EditorPage::runPendingPreview() {
+    rotateTimer_->stop();
+    st_.preview.restore();
+    st_.preview.run([this](vx::Image& img) {
+        vx::editor::runTabOperation(img, st_.settings, kTabRotate, /*antialias=*/true, st_.preview.background);
+    });
+    showPreview();
+}
+
+void EditorPage::onAngleEdited(const QString& text) {
+    if (syncing_) return;
+    st_.angleText = text.toStdString();
+    const int v = vx::editor::angleFromText(st_.angleText);
+    // Only a real change of the bar writes the limited value back into the box.
+    if (v != ALV->value()) ALV->setValue(v);
+}
+
+const vx::Image& EditorPage::previewPicture() {
+    if (rotateTimer_->isActive()) runPendingPreview();
+    return st_.preview.picture();
+}
+
+void EditorPage::showPreview() {
+    const vx::Image& pic = st_.preview.picture();
+    if (pic.width() < 1 || pic.height() < 1) {
+        PrevCB->clear();
+        return;
+    }
+    const QImage img = toQImage(pic);
+    PrevCB->setPixmap(QPixmap::fromImage(
+        img.scaled(PrevCB->contentsRect().size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+void EditorPage::refreshPreview() {
+    rotateTimer_->stop();
+    vx::editor::refreshEditorPreview(st_, doc_);
+    showPreview();
+}
+
+// ---- mode, tabs, crop ------------------------------------------------------------------------------
+
+void EditorPage::enterEditor() {
+    rotateTimer_->stop();
+    vx::editor::enterEditor(st_, doc_);
+    leaveCropOnView();
+    syncControls();
+    showPreview();
+}
+
+void EditorPage::leaveCropOnView() {
+    if (!view_) return;
+    const bool was = syncing_;
+    syncing_ = true;
+    view_->removeSelection();
+    view_->setMouseMode(ImageView::MouseMode::Scroll);
+    syncing_ = was;
+}
+
+void EditorPage::pushAspectToView() {
+    if (!view_) return;
+    // The editor keeps height / width; the view wants width / height.
+    const double r = st_.crop.aspectRatio;
+    view_->setSelectionAspect(r > 0 ? 1.0 / r : 0.0);
+}
+
+void EditorPage::onTabChanged(int tab) {
+    if (syncing_) return;
+    vx::editor::selectTab(st_, doc_, tab);
+    if (tab != kTabCrop) {
+        leaveCropOnView();
+        return;
+    }
+    if (view_) {
+        syncing_ = true;
+        view_->setMouseMode(ImageView::MouseMode::Select);
+        if (st_.crop.selection) {
+            const auto& s = *st_.crop.selection;
+            view_->setSelection(QRect(s.x, s.y, s.w, s.h));
+        }
+        syncing_ = false;
+        pushAspectToView();
+    }
+    Props->setFocus();
+}
+
+void EditorPage::onPropsChanged(int item) {
+    if (syncing_) return;
+    vx::editor::setProps(st_, item);
+    pushAspectToView();
+}
+
+void EditorPage::onAsPortToggled(bool on) {
+    if (syncing_) return;
+    vx::editor::setAsPort(st_, on);
+    pushAspectToView();
+}
+
+void EditorPage::onViewSelectionChanged() {
+    if (syncing_ || st_.settings.tab != kTabCrop) return;
+    const QRect r = view_->selection();
+    if (r.isEmpty()) st_.crop.selection.reset();
+    else st_.crop.selection = toSelection(r);
+}
+
+const vx::imageops::Selection* EditorPage::cropScope() { return vx::editor::cropScope(st_); }
+
+// ---- buttons ---------------------------------------------------------------------------------------
+
+void EditorPage::onApply() {
+    rotateTimer_->stop();
+    const bool crop = st_.settings.tab == kTabCrop;
+    vx::editor::pressApply(st_, doc_);
+    if (crop && view_) {
+        // After a crop the view keeps no selection and no drawing mouse until the tab changes.
+        syncing_ = true;
+        view_->removeSelection();
+        view_->setMouseMode(ImageView::MouseMode::Scroll);
+        syncing_ = false;
+    }
+    syncControls();
+    showPreview();
+    Q_EMIT applied();
+}
+
+void EditorPage::onReset() {
+    rotateTimer_->stop();
+    vx::editor::resetSliders(st_);
+    syncControls();
+    showPreview();
+}
+
+void EditorPage::syncControls() {
+    const bool was = syncing_;
+    syncing_ = true;
+    for (int i = 0; i < vx::editor::kSliderCount; ++i)
+        sliders_[size_t(i)]->setValue(vx::editor::sliderValue(st_.settings, static_cast<Slider>(i)));
+    const QString angle = QString::fromStdString(st_.angleText);
+    if (Angle->text() != angle) Angle->setText(angle);
+    EditPanel->setCurrentIndex(st_.settings.tab);
+    Props->setCurrentIndex(st_.settings.props);
+    AsPort->setChecked(st_.settings.asPort);
+    syncing_ = was;
+}
+
+}  // namespace vx::ui

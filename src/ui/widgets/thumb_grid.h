@@ -1,0 +1,93 @@
+#pragma once
+// A grid of thumbnail cells: fixed cell size and gaps, a background colour, optional black cell
+// borders, a red selection frame, a caption under each picture, single selection and a double-click
+// action. A cell may hold only a path; its picture is read when the cell is first drawn, off the
+// GUI thread, and shown when it arrives.
+#include <QAbstractScrollArea>
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QString>
+#include <QVector>
+
+namespace vx::ui {
+
+class ThumbGrid : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit ThumbGrid(QWidget* parent = nullptr);
+    ~ThumbGrid() override;
+
+    void setCellSize(QSize s);
+    QSize cellSize() const { return cell_; }
+    void setGaps(int horizontal, int vertical);
+    int horizontalGap() const { return gapX_; }
+    int verticalGap() const { return gapY_; }
+    void setBackground(const QColor& c);
+    QColor background() const { return background_; }
+    void setCellBorders(bool black);
+    bool cellBorders() const { return borders_; }
+    void setSelectionFrameWidth(int w);
+    int selectionFrameWidth() const { return frameWidth_; }
+    void setCaptionFont(const QFont& f);
+    /// Show or hide both scroll bars (the mouse wheel scrolls either way).
+    void setScrollBarsShown(bool on);
+
+    void clear();
+    /// Append a cell that only carries a path; returns its index.
+    int appendPath(const QString& path, const QString& caption = {});
+    /// Append a cell with a picture already in memory.
+    int appendImage(const QImage& picture, const QString& caption = {}, const QString& path = {});
+    /// Append one cell per readable file matching `pattern` ("folder/*.jpg"), in the folder's
+    /// listing order (by name); returns the number appended.
+    int fillFromPattern(const QString& pattern, bool withCaptions = false);
+
+    int count() const { return int(cells_.size()); }
+    QString path(int i) const;
+    QString caption(int i) const;
+    void setCaption(int i, const QString& text);
+    void setCellImage(int i, const QImage& picture);
+    /// The cell's picture; reads it now when it was not loaded yet.
+    QImage cellImage(int i);
+
+    /// -1 when no cell is selected.
+    int selectedIndex() const { return selected_; }
+    void setSelectedIndex(int i);
+    /// Index of the cell under a viewport point, -1 for none.
+    int cellAt(const QPoint& viewportPos) const;
+    QRect cellRect(int i) const;  ///< in viewport coordinates
+    int columns() const;
+
+signals:
+    void selectionChanged(int index);
+    void cellDoubleClicked(int index);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseDoubleClickEvent(QMouseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+
+private:
+    struct Cell {
+        QString path, caption;
+        QImage picture;
+        bool requested = false;
+    };
+    void updateScroll();
+    void request(int i);
+    void deliver(quint64 generation, int i, const QImage& img);
+
+    QVector<Cell> cells_;
+    QSize cell_{90, 80};
+    int gapX_ = 4, gapY_ = 4;
+    QColor background_ = Qt::white;
+    bool borders_ = true;
+    int frameWidth_ = 3;
+    QFont captionFont_;
+    int selected_ = -1;
+    quint64 generation_ = 0;  // cells cleared since a load started are not written by it
+};
+
+}  // namespace vx::ui

@@ -1,0 +1,134 @@
+// EXIF: the orientation is applied on read and reset on save; the thumbnail is made again from
+// the saved picture; every other tag is kept.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "document/exif_jpeg.h"
+#include "picture_io_test_util.h"
+#include "test_support.h"
+
+namespace vx::test {
+namespace {
+
+using document::encodeImage;
+using document::PictureMeta;
+
+// "Exif\0\0" + little-endian TIFF: IFD0 {Make "Vxl", Orientation o} -> IFD1 {thumbnail}.
+Bytes exifBlock(int orientation, const Bytes* thumb) {
+    Bytes b;
+    append(b, std::string("Exif\0\0II", 8));
+    le16(b, 42);
+    le32(b, 8);
+    le16(b, 2);
+    le16(b, 0x010F), le16(b, 2), le32(b, 4), append(b, std::string("Vxl\0", 4));
+    le16(b, 0x0112), le16(b, 3), le32(b, 1), le16(b, uint32_t(orientation)), le16(b, 0);
+    le32(b, thumb ? 38 : 0);  // IFD0 takes 2 + 2 * 12 + 4 bytes from offset 8
+    if (thumb) {
+        le16(b, 2);
+        le16(b, 0x0201), le16(b, 4), le32(b, 1), le32(b, 68);
+        le16(b, 0x0202), le16(b, 4), le32(b, 1), le32(b, uint32_t(thumb->size()));
+        le32(b, 0);
+        b.insert(b.end(), thumb->begin(), thumb->end());
+    }
+    return b;
+}
+
+Bytes withApp1(const Bytes& jpeg, const Bytes& payload) {
+    Bytes out{0xFF, 0xD8, 0xFF, 0xE1};
+    be16(out, uint32_t(payload.size() + 2));
+    out.insert(out.end(), payload.begin(), payload.end());
+    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+    return out;
+}
+
+// The embedded JPEG thumbnail of a block (it starts with its own SOI marker).
+Image thumbnailIn(const Bytes& exif) {
+    static const uint8_t soi[3] = {0xFF, 0xD8, 0xFF};
+    auto it = std::search(exif.begin(), exif.end(), soi, soi + 3);
+    if (it == exif.end()) return Image();
+    return decode("t.jpg", Bytes(it, exif.end()));
+}
+
+bool near(Bgr a, Bgr b) { return std::abs(a.r - b.r) < 24 && std::abs(a.g - b.g) < 24 && std::abs(a.b - b.b) < 24; }
+
+TEST(PictureIoExif, OrientationTable) {
+    // a b c      pixel values 1..6 in reading order
+    // d e f
+    Image src(3, 2);
+    for (int i = 0; i < 6; ++i) src.set(i % 3, i / 3, rgb(i + 1, 0, 0));
+    struct Case {
+        int o, w;
+        const char* order;  // upright picture in reading order
+    };
+    const Case cases[] = {{1, 3, "abcdef"}, {2, 3, "cbafed"}, {3, 3, "fedcba"}, {4, 3, "defabc"},
+                          {5, 2, "adbecf"}, {6, 2, "daebfc"}, {7, 2, "fcebda"}, {8, 2, "cfbead"}};
+    for (const Case& c : cases) {
+        const Image out = document::exif::applyOrientation(src, c.o);
+        ASSERT_EQ(out.width(), c.w) << c.o;
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(out.at(i % c.w, i / c.w).r, c.order[i] - 'a' + 1) << "orientation " << c.o << " pixel " << i;
+    }
+}
+
+TEST(PictureIoExif, AppliedOnReadResetOnSaveThumbnailRemade) {
+    // 320 x 160: left half red, right half blue, stored "rotate 90 clockwise to view".
+    Image stored(320, 160);
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 320; ++x) stored.set(x, y, x < 160 ? rgb(255, 0, 0) : rgb(0, 0, 255));
+    const Bytes oldThumb = encodeImage("jpg", Image::filled(8, 4, rgb(0, 255, 0)));
+    const Bytes file = withApp1(encodeImage("jpg", stored), exifBlock(6, &oldThumb));
+
+    PictureMeta meta;
+    const Image up = decode("p.jpg", file, &meta);
+    EXPECT_EQ(meta.orientation, 6);
+    ASSERT_FALSE(meta.exif.empty());
+    ASSERT_EQ(up.width(), 160);
+    ASSERT_EQ(up.height(), 320);
+    EXPECT_TRUE(near(up.at(80, 40), rgb(255, 0, 0))) << "the stored left half is the upright top";
+    EXPECT_TRUE(near(up.at(80, 280), rgb(0, 0, 255)));
+
+    const Bytes saved = encodeImage("jpg", up, {}, &meta);
+    ASSERT_GT(saved.size(), 10u);
+    EXPECT_TRUE(saved[2] == 0xFF && saved[3] == 0xE1 && std::memcmp(&saved[6], "Exif", 4) == 0)
+        << "the EXIF segment follows the start marker";
+    PictureMeta meta2;
+    const Image again = decode("q.jpg", saved, &meta2);
+    EXPECT_EQ(meta2.orientation, 1);
+    EXPECT_EQ(document::exif::orientation(meta2.exif), 1);
+    ASSERT_EQ(again.width(), 160) << "not turned a second time";
+    EXPECT_TRUE(near(again.at(80, 40), rgb(255, 0, 0)));
+    const std::string tags(meta2.exif.begin(), meta2.exif.end());
+    EXPECT_NE(tags.find("Vxl"), std::string::npos) << "other tags survive";
+    // The thumbnail shows the saved picture, fitted into 160 x 160.
+    const Image th = thumbnailIn(meta2.exif);
+    ASSERT_EQ(th.width(), 80);
+    ASSERT_EQ(th.height(), 160);
+    EXPECT_TRUE(near(th.at(40, 20), rgb(255, 0, 0)));
+    EXPECT_TRUE(near(th.at(40, 140), rgb(0, 0, 255)));
+}
+
+TEST(PictureIoExif, NoThumbnailStaysWithoutAndOtherFormatsIgnoreMeta) {
+    const Image img = Image::filled(16, 8, rgb(10, 200, 30));
+    const Bytes file = withApp1(encodeImage("jpg", img), exifBlock(3, nullptr));
+    PictureMeta meta;
+    decode("p.jpg", file, &meta);
+    EXPECT_EQ(meta.orientation, 3);
+    PictureMeta meta2;
+    decode("q.jpg", encodeImage("jpg", img, {}, &meta), &meta2);
+    EXPECT_EQ(meta2.orientation, 1);
+    EXPECT_FALSE(document::exif::hasThumbnail(meta2.exif));
+    EXPECT_TRUE(thumbnailIn(meta2.exif).empty());
+    PictureMeta meta3;
+    decode("r.png", encodeImage("png", img, {}, &meta), &meta3);
+    EXPECT_TRUE(meta3.exif.empty());
+    // A block that is not a TIFF structure is dropped, not copied blindly.
+    PictureMeta junk;
+    junk.exif = Bytes{'E', 'x', 'i', 'f', 0, 0, 'X', 'X', 1, 2, 3, 4, 5, 6};
+    PictureMeta meta4;
+    decode("s.jpg", encodeImage("jpg", img, {}, &junk), &meta4);
+    EXPECT_TRUE(meta4.exif.empty());
+}
+
+}  // namespace
+}  // namespace vx::test

@@ -1,0 +1,51 @@
+#pragma once
+// A document with a picture, the main view showing it, and an observer recording what the
+// document asked of the UI.
+#include <QApplication>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "document/document.h"
+#include "test_support.h"
+#include "ui/widgets/qt_env.h"
+#include "widgets/image_view.h"
+
+namespace vx::ui::test {
+
+struct Calls : vx::document::DocumentObserver {
+    std::vector<std::string> log;
+    void requestFit() override { log.push_back("fit"); }
+    void editorPreviewRefresh() override { log.push_back("preview"); }
+    int count(const std::string& what) const {
+        int n = 0;
+        for (const auto& s : log) n += s == what;
+        return n;
+    }
+};
+
+struct DocFixture : ::testing::Test {
+    vx::document::Document doc;
+    ImageView view;
+    Calls calls;
+
+    void SetUp() override {
+        doc.addObserver(&calls);
+        view.setLayers(&doc.layers());
+        view.resize(600, 400);
+    }
+    void TearDown() override {
+        view.setLayers(nullptr);
+        doc.removeObserver(&calls);
+    }
+    /// `img` opened in the editor mode: working image and base copy, history empty.
+    void load(const vx::Image& img, int mode = 1) {
+        doc.setWorkingImage(img);
+        doc.commitToBase();
+        doc.clearHistory();
+        doc.setModeIndex(mode);
+        view.imageChanged();
+    }
+};
+
+}  // namespace vx::ui::test

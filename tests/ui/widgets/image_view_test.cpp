@@ -1,0 +1,145 @@
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "document/layer_stack.h"
+#include "qt_env.h"
+#include "widgets/image_view.h"
+
+using vx::document::Layer;
+using vx::document::LayerStack;
+using vx::ui::ImageView;
+
+static auto* const kEnv = ::testing::AddGlobalTestEnvironment(new vx::test::QtEnvironment);
+
+namespace {
+
+struct ViewFixture : ::testing::Test {
+    LayerStack stack;
+    ImageView view;
+    void SetUp() override {
+        stack.layer(0).assign(vx::Image::filled(200, 100, vx::rgb(200, 10, 10)));
+        view.resize(420, 320);
+        view.setLayers(&stack);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
+    void wheel(int delta) {
+        const QPointF pos = view.viewport()->rect().center();
+        QWheelEvent e(pos, view.viewport()->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view.viewport(), &e);
+    }
+};
+
+}  // namespace
+
+TEST_F(ViewFixture, WheelStepIsEightPercentOfTheZoomAtLeastOne) {
+    struct Case { double from; int delta; double to; };
+    const Case cases[] = {
+        {100, -120, 108},  // toward the user enlarges
+        {100, 120, 92},    // away reduces
+        {5, -120, 6},      // round(0.4) = 0, at least 1
+        {250, -120, 270},  // round(20) = 20
+    };
+    for (const Case& c : cases) {
+        view.setZoom(c.from);
+        wheel(c.delta);
+        EXPECT_DOUBLE_EQ(view.zoom(), c.to) << c.from << " " << c.delta;
+    }
+}
+
+TEST_F(ViewFixture, ZoomChangeReportsViewChange) {
+    QSignalSpy spy(&view, &ImageView::viewChanged);
+    view.setZoom(50);
+    EXPECT_GE(spy.count(), 1);
+    const int n = spy.count();
+    view.setZoom(50);  // no change, no event
+    EXPECT_EQ(spy.count(), n);
+}
+
+TEST_F(ViewFixture, ShowsThePictureCentredOnTheBackground) {
+    view.setBackground(QColor(0, 0, 255));
+    view.setZoom(100);
+    QApplication::processEvents();
+    const QImage shot = view.viewport()->grab().toImage();
+    const QPointF c = view.toViewport(QPointF(100, 50));
+    EXPECT_EQ(QColor(shot.pixel(c.toPoint())), QColor(200, 10, 10));
+    EXPECT_EQ(QColor(shot.pixel(2, 2)), QColor(0, 0, 255));
+    EXPECT_EQ(view.toPicture(view.toViewport(QPointF(13, 7))), QPointF(13, 7));
+}
+
+TEST_F(ViewFixture, PyramidLevelJustCoversTheZoom) {
+    view.setZoom(19);
+    EXPECT_EQ(view.levelFor(6000, 6000), 2);  // 1500 >= 1140 > 750
+    view.setZoom(100);
+    EXPECT_EQ(view.levelFor(6000, 6000), 0);
+    view.setZoom(50);
+    EXPECT_EQ(view.levelFor(6000, 6000), 1);
+    EXPECT_EQ(view.levelFor(6000, 3000), 2);  // a layer shown at half its pixel size
+}
+
+TEST_F(ViewFixture, SelectionKeepsTheFixedAspectRatio) {
+    view.setZoom(100);
+    view.setMouseMode(ImageView::MouseMode::Select);
+    view.setSelectionAspect(2.0);
+    const QPoint a = view.toViewport(QPointF(10, 10)).toPoint();
+    const QPoint b = view.toViewport(QPointF(70, 60)).toPoint();
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, a);
+    QMouseEvent move(QEvent::MouseMove, b, view.viewport()->mapToGlobal(b), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &move);
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, b);
+    ASSERT_TRUE(view.hasSelection());
+    const QRect s = view.selection();
+    EXPECT_EQ(s.topLeft(), QPoint(10, 10));
+    EXPECT_EQ(s.width(), 2 * s.height());
+    view.removeSelection();
+    EXPECT_FALSE(view.hasSelection());
+}
+
+TEST_F(ViewFixture, DraggingALayerMovesItAndReportsTheEnd) {
+    view.setZoom(100);
+    stack.add(Layer(vx::Image::filled(40, 20, vx::rgb(0, 255, 0)), 50, 30));
+    view.imageChanged();
+    view.setMouseMode(ImageView::MouseMode::MoveLayers);
+    QSignalSpy spy(&view, &ImageView::layerGeometryChanged);
+    const QPoint a = view.toViewport(QPointF(70, 40)).toPoint();
+    const QPoint b = a + QPoint(15, -5);
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, a);
+    QMouseEvent move(QEvent::MouseMove, b, view.viewport()->mapToGlobal(b), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &move);
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, b);
+    EXPECT_EQ(stack.layer(1).x, 65);
+    EXPECT_EQ(stack.layer(1).y, 25);
+    EXPECT_EQ(stack.layer(1).width, 40);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toInt(), 1);
+}
+
+TEST_F(ViewFixture, ResizingALayerByItsCornerCanKeepTheAspect) {
+    view.setZoom(100);
+    stack.add(Layer(vx::Image::filled(40, 20, vx::rgb(0, 255, 0)), 50, 30));
+    view.imageChanged();
+    view.setMouseMode(ImageView::MouseMode::MoveLayers);
+    view.setKeepLayerAspect(true);
+    const QPoint corner = view.toViewport(QPointF(90, 50)).toPoint();  // bottom-right handle
+    const QPoint to = corner + QPoint(40, 5);
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, corner);
+    QMouseEvent move(QEvent::MouseMove, to, view.viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &move);
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, to);
+    const Layer& l = stack.layer(1);
+    EXPECT_EQ(l.x, 50);
+    EXPECT_EQ(l.y, 30);
+    EXPECT_EQ(l.width, 80);
+    EXPECT_EQ(l.height, 40);
+}
+
+TEST_F(ViewFixture, EmptyPictureIsOneByOne) {
+    LayerStack fresh;
+    view.setLayers(&fresh);
+    EXPECT_TRUE(view.isEmptyPicture());
+    view.setLayers(&stack);
+    EXPECT_FALSE(view.isEmptyPicture());
+}
