@@ -10,6 +10,8 @@
 #include "base/random.h"
 #include "document/picture_io.h"
 #include "imageops/registry.h"
+#include "edit_command.h"
+#include "effect_command.h"
 #ifdef VX_HAVE_EFFECTS
 #include "effects/effect_registry.h"
 #endif
@@ -23,7 +25,12 @@ using imageops::OpInfo;
 const char* kUsageText =
     "usage: vexlane-cli convert IN OUT [--quality Q] [--smoothing S] [--optimal]\n"
     "       vexlane-cli op IN OUT NAME [ARG ...] [--seed N] [--background R,G,B] [--threads N]\n"
-    "       vexlane-cli ops   (lists the operations and their arguments)";
+    "       vexlane-cli ops   (lists the operations and their arguments)\n"
+    "       vexlane-cli effect IN OUT CATEGORY MODE VARIANT [--area N] [--transparency T] [--set Name=Value ...]\n"
+    "                          [--thumbnail] [--seed N] [--threads N]\n"
+    "       vexlane-cli effect IN... -o DIR CATEGORY MODE VARIANT [options]\n"
+    "       vexlane-cli effects --list\n"
+    "       vexlane-cli edit IN OUT COMMAND [ARG ...]   (vexlane-cli edit --list shows the commands)";
 
 struct UsageError {
     std::string msg;
@@ -190,6 +197,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         const std::vector<std::string> rest(args.begin() + 1, args.end());
         if (cmd == "convert") return runConvert(rest, err);
         if (cmd == "op") return runOp(rest, err);
+        if (cmd == "effect" || cmd == "effects") return runEffectCommand(rest, out, err);
+        if (cmd == "edit") return runEditCommand(rest, out, err);
         if (cmd == "ops") {
             for (const OpInfo* op : allOps()) {
                 out << op->name;

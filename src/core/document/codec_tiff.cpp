@@ -176,8 +176,9 @@ std::vector<uint8_t> writeTiff(const Image& src) {
         TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
         TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
         TIFFSetField(t, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
-        TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
-        TIFFSetField(t, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
+        // Uncompressed, as most editors save TIFF by default: a 24-megapixel picture is written in
+        // milliseconds, where deflate took two seconds.
+        TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
         if (alpha) {
             const uint16_t extra[1] = {EXTRASAMPLE_UNASSALPHA};
             TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, extra);

@@ -39,6 +39,10 @@
 #include "base/arith.h"
 #include "base/paths.h"
 #include "document/fit_rule.h"
+#include "editor/editor_page.h"
+#include "editor/image_menu_actions.h"
+#include "editor/t_enh.h"
+#include "editor/t_siza.h"
 #include "widgets/image_qt.h"
 #include "widgets/image_view.h"
 #include "widgets/print_dialog.h"
@@ -213,6 +217,12 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
         auto* page = new QWidget(MegaTab);
         page->setObjectName(pageNames[i]);
         if (i == 0) buildOpenPage(page);
+        if (i == 1) {
+            auto* l = new QVBoxLayout(page);
+            l->setContentsMargins(0, 0, 0, 0);
+            Editor = new EditorPage(Imaga, doc_, page);
+            l->addWidget(Editor);
+        }
         MegaTab->addTab(page, pageCaptions[i]);
     }
     centralLayout_->addWidget(ImageArea, 1);
@@ -245,8 +255,16 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     // 15. Selections are kept in picture coordinates by the view.
 
     // The dialogs, once each, in the start-up order.
+    Siza = new TSiza(doc_, this);
     VisualJPEG = new TVisualJPEG(this);
     About = new TAbout(this);
+    ENH = new TENH(doc_, this);
+    ImageActions = new ImageMenuActions(doc_, Siza, ENH, this);
+    ImageActions->setScopeProvider([this] { return Editor->cropScope(); });
+    ImageActions->connectMenuItems(this);
+    connect(this, &TForm1::editorEntered, Editor, &EditorPage::enterEditor);
+    connect(this, &TForm1::editorPreviewRefreshRequested, Editor, &EditorPage::refreshPreview);
+    connect(this, &TForm1::autoEnhanceRequested, ImageActions, &ImageMenuActions::autoEnhance);
     WhatDo = new TWhatDo(Imaga->background(), this);
     connect(WhatDo, &TWhatDo::chosen, this, [this] { MyProca->start(); });
     JpegSimple = new TJpegSimple(this);

@@ -37,6 +37,10 @@ class ImageView;
 class LinkLabel;
 class ThumbGrid;
 class TAbout;
+class EditorPage;
+class ImageMenuActions;
+class TENH;
+class TSiza;
 class TFullSC;
 class TJpegSimple;
 class TVisualJPEG;
@@ -199,8 +203,13 @@ public:
     QActionGroup* SkinItems = nullptr;
 
     // Dialogs, created once in the start-up order.
+    TSiza* Siza = nullptr;
     TVisualJPEG* VisualJPEG = nullptr;
     TAbout* About = nullptr;
+    TENH* ENH = nullptr;
+    ImageMenuActions* ImageActions = nullptr;
+    /// Page 1 of `MegaTab`, the photo editor.
+    EditorPage* Editor = nullptr;
     TWhatDo* WhatDo = nullptr;
     TJpegSimple* JpegSimple = nullptr;
     TFullSC* FullSC = nullptr;

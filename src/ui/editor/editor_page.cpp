@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -209,10 +210,12 @@ void EditorPage::onSlider(Slider which, int value) {
     if (which == Slider::ALV) {
         // The angle box follows at once; the rotation itself waits for the bar to rest.
         vx::editor::sliderValue(st_.settings, which) = value;
-        st_.angleText = std::to_string(value);
-        syncing_ = true;
-        Angle->setText(QString::fromStdString(st_.angleText));
-        syncing_ = false;
+        if (!typingAngle_) {
+            st_.angleText = std::to_string(value);
+            syncing_ = true;
+            Angle->setText(QString::fromStdString(st_.angleText));
+            syncing_ = false;
+        }
         rotateTimer_->start();
         return;
     }
@@ -235,8 +238,20 @@ void EditorPage::onAngleEdited(const QString& text) {
     if (syncing_) return;
     st_.angleText = text.toStdString();
     const int v = vx::editor::angleFromText(st_.angleText);
-    // Only a real change of the bar writes the limited value back into the box.
+    typingAngle_ = true;
     if (v != ALV->value()) ALV->setValue(v);
+    typingAngle_ = false;
+    // While the user types, a half-typed "-" or "" counts as 0 but stays in the box, or "-90"
+    // could never be typed over another angle. A whole number is shown as the bar took it, so
+    // "500" becomes "180".
+    bool isNumber = false;
+    const qlonglong typed = text.trimmed().toLongLong(&isNumber);
+    if (isNumber && typed != v) {
+        st_.angleText = std::to_string(v);
+        syncing_ = true;
+        Angle->setText(QString::fromStdString(st_.angleText));
+        syncing_ = false;
+    }
 }
 
 const vx::Image& EditorPage::previewPicture() {
@@ -305,6 +320,16 @@ void EditorPage::onTabChanged(int tab) {
         pushAspectToView();
     }
     Props->setFocus();
+}
+
+void EditorPage::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    // Another mode's page took the panel: the crop rectangle and its drawing mouse go with the
+    // editor, or the main view would go on drawing selections in the effects.
+    if (!e->spontaneous() && st_.settings.tab == kTabCrop) {
+        st_.crop.selection.reset();
+        leaveCropOnView();
+    }
 }
 
 void EditorPage::onPropsChanged(int item) {

@@ -70,6 +70,9 @@ signals:
     /// "Použít" changed the working image (one undo step made).
     void applied();
 
+protected:
+    void hideEvent(QHideEvent*) override;
+
 private:
     void buildSliderTab(QWidget* tab, std::initializer_list<vx::editor::Slider> which);
     QWidget* buildRotateTab();
@@ -94,6 +97,7 @@ private:
     std::array<QSlider*, vx::editor::kSliderCount> sliders_{};
     QTimer* rotateTimer_ = nullptr;  // the antialiased rotation preview, coalesced
     bool syncing_ = false;           // controls being set from the state: no handlers
+    bool typingAngle_ = false;       // ALV follows the angle box: the box is not rewritten
 };
 
 }  // namespace vx::ui

@@ -2,6 +2,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <filesystem>
 #include <fstream>
@@ -173,8 +175,15 @@ TEST_F(DialogsTest, ProcessingChoiceFromFuncPictures) {
         d->Grid->setSelectedIndex(1);
         d->sButton1->click();
     });
+    // The enhancement dialog opens modally from the timer; close it when it shows.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+    });
+    closer.start(20);
     form->showProcessingChoice();
-    QTest::qWait(200);
+    QTest::qWait(300);
+    closer.stop();
     EXPECT_EQ(enhance, 1);
     EXPECT_EQ(form->modeIndex(), 2);
 

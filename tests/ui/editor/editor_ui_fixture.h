@@ -13,6 +13,9 @@
 
 namespace vx::ui::test {
 
+// One QApplication for the whole program, however many files include this.
+inline auto* const kQtEnvironment = ::testing::AddGlobalTestEnvironment(new vx::test::QtEnvironment);
+
 struct Calls : vx::document::DocumentObserver {
     std::vector<std::string> log;
     void requestFit() override { log.push_back("fit"); }
