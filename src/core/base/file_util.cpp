@@ -41,12 +41,24 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes) {
 }
 
 bool readFileBytes(const std::string& path, std::string& out) {
-    std::ifstream f(path, std::ios::binary);
+    // One sized read: going through a stringstream copied a 72 MB picture file three times.
+    std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
-    std::ostringstream ss;
-    ss << f.rdbuf();
-    if (f.bad()) return false;
-    out = std::move(ss).str();
+    std::string bytes;
+    bool ok = std::fseek(f, 0, SEEK_END) == 0;
+    const long size = ok ? std::ftell(f) : -1;
+    ok = ok && size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
+    if (ok) {
+        bytes.resize(size_t(size));
+        ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+        // A file that grew meanwhile (or a pipe) is read on to its end.
+        char buf[65536];
+        for (size_t n; ok && (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+        ok = ok && !std::ferror(f);
+    }
+    std::fclose(f);
+    if (!ok) return false;
+    out = std::move(bytes);
     return true;
 }
 

@@ -158,8 +158,13 @@ Image readTiff(const uint8_t* d, size_t n) {
 }
 
 std::vector<uint8_t> writeTiff(const Image& src) {
-    const Image img = toBgr24(src);
+    // Only the 1-bit form needs a converted copy; a 24-bit picture is read as it is.
+    Image converted;
+    if (!src.is24Bit()) converted = toBgr24(src);
+    const Image& img = src.is24Bit() ? src : converted;
     std::vector<uint8_t> out;
+    // Room for the whole uncompressed file, so the encoder never moves it while it grows.
+    out.reserve(size_t(img.width()) * img.height() * (img.hasAlpha() ? 4 : 3) + 65536);
     Mem m;
     m.out = &out;
     {
