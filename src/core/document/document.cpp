@@ -211,8 +211,9 @@ bool Document::redo() {
 void Document::restoreSource() {
     // Read before touching anything: a file that has gone away must not cost the user the picture.
     Image loaded;
+    PictureMeta meta;
     const bool haveSource = !sourcePath_.empty();
-    if (haveSource) loaded = readImage(sourcePath_);
+    if (haveSource) loaded = readImage(sourcePath_, &meta);
 
     beginUndoable("Undo Restore Source");
     if (haveSource) dropUpperLayers();
@@ -220,6 +221,7 @@ void Document::restoreSource() {
     notifyObservers([](DocumentObserver& o) { o.requestScrollOnlyMouse(); });
     if (haveSource) {
         layers_.layer(0).assign(std::move(loaded));
+        meta_ = std::move(meta);
         notifyImageChanged();
     }
     commitToBase();
@@ -228,13 +230,15 @@ void Document::restoreSource() {
 }
 
 void Document::openPicture(const std::string& path) {
-    Image loaded = readImage(path);  // throws ImageIoError; nothing has changed yet
+    PictureMeta meta;
+    Image loaded = readImage(path, &meta);  // throws ImageIoError; nothing has changed yet
 
     dropUpperLayers();
     layers_.layer(0).assign(std::move(loaded));
     notifyImageChanged();
     commitToBase();
     sourcePath_ = path;
+    meta_ = std::move(meta);
     clearHistory();
     setTemplateFlag(false);
     setModified(false);

@@ -7,6 +7,7 @@
 
 #include "base/image.h"
 #include "layer_stack.h"
+#include "picture_io.h"
 
 namespace vx::document {
 
@@ -106,6 +107,8 @@ public:
     void setModeIndex(int i) { modeIndex_ = i; }
     /// The picture opened last (the open dialog's file name); empty before the first open.
     const std::string& sourcePath() const { return sourcePath_; }
+    /// What the picture file opened last carried beside its pixels (EXIF), for Save to keep.
+    const PictureMeta& pictureMeta() const { return meta_; }
 
     // ---- history controls ------------------------------------------------------------------
     const HistoryControls& history() const { return controls_; }
@@ -176,6 +179,7 @@ private:
     bool modified_ = false, template_ = false;
     int modeIndex_ = 0;
     std::string sourcePath_;
+    PictureMeta meta_;
     HistoryControls controls_;
     std::vector<DocumentObserver*> observers_;
 };

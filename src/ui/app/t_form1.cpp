@@ -1041,7 +1041,8 @@ bool TForm1::save() {
     }
     try {
         BusyCursor busy;
-        vx::document::writeImage(name.toStdString(), doc_.workingImage(), params);
+        // A JPEG saved as JPEG keeps the photo's EXIF (orientation reset, thumbnail made anew).
+        vx::document::writeImage(name.toStdString(), doc_.workingImage(), params, &doc_.pictureMeta());
     } catch (const std::exception& e) {
         showError(e);
         return false;  // a failed write keeps the modified flag

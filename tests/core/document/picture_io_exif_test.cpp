@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "base/file_util.h"
+#include "document/document.h"
 #include "document/exif_jpeg.h"
 #include "picture_io_test_util.h"
 #include "test_support.h"
@@ -128,6 +130,25 @@ TEST(PictureIoExif, NoThumbnailStaysWithoutAndOtherFormatsIgnoreMeta) {
     PictureMeta meta4;
     decode("s.jpg", encodeImage("jpg", img, {}, &junk), &meta4);
     EXPECT_TRUE(meta4.exif.empty());
+}
+
+TEST(PictureIoExif, DocumentKeepsTheOpenedPhotosExifForSave) {
+    const std::string dir = scratchDir("exif_doc");
+    const Bytes file = withApp1(encodeImage("jpg", Image::filled(40, 20, rgb(90, 120, 150))), exifBlock(1, nullptr));
+    ASSERT_TRUE(writeFileAtomically(dir + "/photo.jpg", std::string_view(reinterpret_cast<const char*>(file.data()), file.size())));
+    document::writeImage(dir + "/plain.png", Image::filled(4, 4, rgb(1, 2, 3)));
+
+    document::Document doc;
+    doc.openPicture(dir + "/photo.jpg");
+    ASSERT_FALSE(doc.pictureMeta().exif.empty());
+    document::writeImage(dir + "/saved.jpg", doc.workingImage(), {}, &doc.pictureMeta());
+    PictureMeta back;
+    document::readImage(dir + "/saved.jpg", &back);
+    const std::string tags(back.exif.begin(), back.exif.end());
+    EXPECT_NE(tags.find("Vxl"), std::string::npos) << "the saved JPEG keeps the photo's tags";
+
+    doc.openPicture(dir + "/plain.png");
+    EXPECT_TRUE(doc.pictureMeta().exif.empty()) << "a later picture without EXIF must not inherit the old tags";
 }
 
 }  // namespace
