@@ -9,33 +9,18 @@
 
 #include "base/image.h"
 #include "imageops/registry.h"
+#include "bench_support.h"
 
 namespace {
 
 using vx::Image;
 using namespace vx::imageops;
 
-// Deterministic noise (splitmix64), so every run and machine times the same bytes.
-Image noise(int w, int h, uint64_t seed) {
-    Image img(w, h);
-    uint64_t s = seed;
-    for (int y = 0; y < h; ++y) {
-        uint8_t* r = img.row(y);
-        for (size_t i = 0; i < img.stride(); ++i) {
-            uint64_t z = (s += 0x9E3779B97F4A7C15ull);
-            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-            z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-            r[i] = static_cast<uint8_t>((z ^ (z >> 31)) >> 56);
-        }
-    }
-    return img;
-}
-
 const Image& source(int w) {
-    static Image small = noise(200, 150, 1234), preview = noise(220, 165, 1234), photo;
+    static Image small = vx::bench::noiseImage(200, 150, 1234), preview = vx::bench::noiseImage(220, 165, 1234), photo;
     if (w == 200) return small;
     if (w == 220) return preview;
-    if (photo.empty()) photo = noise(6000, 4000, 1234);
+    if (photo.empty()) photo = vx::bench::noiseImage(6000, 4000, 1234);
     return photo;
 }
 

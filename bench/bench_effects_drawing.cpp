@@ -13,6 +13,7 @@
 #include "document/picture_io.h"
 #include "effects/drawing_effects.h"
 #include "effects/overlay_effects.h"
+#include "bench_support.h"
 
 namespace {
 
@@ -21,27 +22,11 @@ using namespace vx::effects;
 
 constexpr int kW = 6000, kH = 4000;
 
-// Fixed-seed noise (splitmix64), so every run and machine times the same bytes.
-Image noise(int w, int h, uint64_t seed) {
-    Image img(w, h);
-    uint64_t s = seed;
-    for (int y = 0; y < h; ++y) {
-        uint8_t* r = img.row(y);
-        for (size_t i = 0; i < img.stride(); ++i) {
-            uint64_t z = (s += 0x9E3779B97F4A7C15ull);
-            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-            z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-            r[i] = uint8_t((z ^ (z >> 31)) >> 56);
-        }
-    }
-    return img;
-}
-
 // A smooth photo-like picture (gradients with some texture): noise would make the edge effects
 // and the JPEG yardstick unrepresentative.
 Image photo(int w, int h) {
     Image img(w, h);
-    const Image grain = noise(64, 64, 99);
+    const Image grain = vx::bench::noiseImage(64, 64, 99);
     for (int y = 0; y < h; ++y) {
         uint8_t* p = img.row(y);
         const uint8_t* g = grain.row(y % 64);
@@ -62,7 +47,7 @@ const Image& src() {
 
 // The full-size data pictures are photo-sized JPEGs; a 3000 x 2000 one makes the fit a real resample.
 const Image& dataPicture() {
-    static const Image img = noise(3000, 2000, 7);
+    static const Image img = vx::bench::noiseImage(3000, 2000, 7);
     return img;
 }
 
@@ -129,7 +114,7 @@ VX_BENCH(GlowingEdges, GlowingEdges(img, GlowSettings{}));
 static void BM_WoodBurning(benchmark::State& st) {
     const std::string home = (std::filesystem::temp_directory_path() / "vexlane-bench-wood").string();
     std::filesystem::create_directories(home + "/Data/Full/Wood");
-    document::writeImage(home + "/Data/Full/Wood/3.jpg", noise(3000, 2000, 5));
+    document::writeImage(home + "/Data/Full/Wood/3.jpg", vx::bench::noiseImage(3000, 2000, 5));
     setProgramDir(home);
     run(st, [](Image& img) { (void)WoodBurning(img, WoodSettings{}); });
     setProgramDir("");

@@ -13,6 +13,7 @@
 #include "document/document.h"
 #include "document/picture_io.h"
 #include "gallery/gallery.h"
+#include "bench_support.h"
 
 namespace {
 
@@ -20,25 +21,8 @@ using namespace vx;
 
 constexpr int kW = 6000, kH = 4000;
 
-// Fixed-seed noise (splitmix64), so every run and machine times the same bytes.
-Image noise(int w, int h, uint64_t seed) {
-    Image img(w, h);
-    uint64_t s = seed;
-    for (int y = 0; y < h; ++y) {
-        uint8_t* r = img.row(y);
-        for (size_t i = 0; i < img.stride(); ++i) {
-            s += 0x9E3779B97F4A7C15ull;
-            uint64_t z = s;
-            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-            z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-            r[i] = uint8_t((z ^ (z >> 31)) >> 56);
-        }
-    }
-    return img;
-}
-
 const Image& photo() {
-    static const Image img = noise(kW, kH, 1234);
+    static const Image img = vx::bench::noiseImage(kW, kH, 1234);
     return img;
 }
 
@@ -48,7 +32,7 @@ const std::string& nightProgramDir() {
         const std::string d = (std::filesystem::temp_directory_path() / "vexlane-bench-gallery").string();
         std::filesystem::create_directories(d + "/Data/Small/Night");
         for (int n = 0; n < 18; ++n)
-            document::writeImage(d + "/Data/Small/Night/" + std::to_string(n) + ".jpg", noise(200, 133, 77 + n));
+            document::writeImage(d + "/Data/Small/Night/" + std::to_string(n) + ".jpg", vx::bench::noiseImage(200, 133, 77 + n));
         return d;
     }();
     return dir;

@@ -6,30 +6,15 @@
 
 #include "base/image.h"
 #include "imageops/geometry.h"
+#include "bench_support.h"
 
 namespace {
 
 using namespace vx;
 using namespace vx::imageops;
 
-// Fixed-seed noise (splitmix64), so every run and machine times the same bytes.
-Image noise(int w, int h, uint64_t seed) {
-    Image img(w, h);
-    uint64_t s = seed;
-    for (int y = 0; y < h; ++y) {
-        uint8_t* r = img.row(y);
-        for (size_t i = 0; i < img.stride(); ++i) {
-            uint64_t z = (s += 0x9E3779B97F4A7C15ull);
-            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-            z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-            r[i] = uint8_t((z ^ (z >> 31)) >> 56);
-        }
-    }
-    return img;
-}
-
 const Image& input(int w) {
-    static Image small = noise(200, 150, 1234), preview = noise(220, 165, 1234), photo = noise(6000, 4000, 1234);
+    static Image small = vx::bench::noiseImage(200, 150, 1234), preview = vx::bench::noiseImage(220, 165, 1234), photo = vx::bench::noiseImage(6000, 4000, 1234);
     return w == 200 ? small : (w == 220 ? preview : photo);
 }
 

@@ -1,5 +1,7 @@
 #include "file_util.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -41,21 +43,20 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes) {
 }
 
 bool readFileBytes(const std::string& path, std::string& out) {
-    // One sized read: going through a stringstream copied a 72 MB picture file three times.
+    // One sized read for a regular file: going through a stringstream copied a 72 MB picture three
+    // times. Anything else (a pipe; a folder, whose read fails) goes through the chunked loop.
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
     std::string bytes;
-    bool ok = std::fseek(f, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(f) : -1;
-    ok = ok && size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
-    if (ok) {
-        bytes.resize(size_t(size));
+    struct stat st {};
+    bool ok = true;
+    if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        bytes.resize(size_t(st.st_size));
         ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
-        // A file that grew meanwhile (or a pipe) is read on to its end.
-        char buf[65536];
-        for (size_t n; ok && (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
-        ok = ok && !std::ferror(f);
     }
+    char buf[65536];
+    for (size_t n; ok && (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+    ok = ok && !std::ferror(f);
     std::fclose(f);
     if (!ok) return false;
     out = std::move(bytes);

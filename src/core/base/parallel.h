@@ -11,6 +11,10 @@ int threadCount();
 /// Set the thread count; 1 makes every forEachRow serial (tests compare both).
 void setThreadCount(int n);
 
+/// Serial below about 2^18 units of work (pixels times a per-pixel cost): waking the pool costs
+/// more than a whole pass over a thumbnail.
+inline Rows rowsForWork(double work) { return work < double(1 << 18) ? Rows::Serial : Rows::Parallel; }
+
 namespace detail {
 void runBands(int height, const std::function<void(int, int)>& band);
 }

@@ -14,9 +14,7 @@ namespace {
 
 // Waking the worker threads costs far more than a pass over a thumbnail, so small pictures (in
 // pixels times a rough per-pixel cost) run on the calling thread. Same bytes either way.
-inline Rows rowsFor(const Image& img, int cost) {
-    return double(img.width()) * img.height() * cost < double(1 << 18) ? Rows::Serial : Rows::Parallel;
-}
+inline Rows rowsFor(const Image& img, int cost) { return rowsForWork(double(img.width()) * img.height() * cost); }
 
 template <class Fn>
 void eachRow(const Image& img, int cost, Fn&& fn) {

@@ -14,8 +14,6 @@ namespace vx::imageops {
 namespace {
 
 // Thumbnails and previews cost more to hand out to the worker threads than to compute.
-Rows rowsFor(long long pixels) { return pixels < (1 << 18) ? Rows::Serial : Rows::Parallel; }
-
 // Where the kept or placed part starts for one axis: 0, half the difference, or all of it.
 int alignedOffset(int diff, int align) { return align == kAlignCentre ? diff / 2 : (align == kAlignEnd ? diff : 0); }
 
@@ -34,7 +32,7 @@ void copyBlock(const Image& src, int sx, int sy, Image& dst, int dx, int dy, int
     forEachRow(h, [&](int y) {
         std::copy_n(src.row(sy + y) + size_t(sx) * 3, size_t(w) * 3, dst.row(dy + y) + size_t(dx) * 3);
         if (alpha) std::copy_n(src.alphaRow(sy + y) + sx, size_t(w), dst.alphaRow(dy + y) + dx);
-    }, rowsFor((long long)w * h));
+    }, rowsForWork((double)w * h));
 }
 
 }  // namespace
@@ -50,7 +48,7 @@ void ImageResize(Image& img, int newWidth, int newHeight, int hAlign, int vAlign
     const int dy = newHeight > H ? alignedOffset(newHeight - H, vAlign) : 0;
     Image out(newWidth, newHeight);
     if (img.hasAlpha()) out.ensureAlpha(fillAlpha);
-    const Rows mode = rowsFor((long long)newWidth * newHeight);
+    const Rows mode = rowsForWork((double)newWidth * newHeight);
     forEachRow(newHeight, [&](int y) { fillRow(out.row(y), newWidth, fill); }, mode);
     copyBlock(img, sx, sy, out, dx, dy, std::min(W, newWidth), std::min(H, newHeight));
     img = std::move(out);
@@ -60,7 +58,7 @@ void Flip(Image& img, int direction) {
     if (!img.is24Bit() || img.empty()) return;
     const int W = img.width(), H = img.height();
     const bool alpha = img.hasAlpha();
-    const Rows mode = rowsFor((long long)W * H);
+    const Rows mode = rowsForWork((double)W * H);
     if (direction == kFlipHorizontal) {
         forEachRow(H, [&](int y) {
             uint8_t* p = img.row(y);
@@ -104,7 +102,7 @@ void CropSel(Image& img, const std::optional<CropSelection>& selection, Bgr back
             std::copy_n(p + size_t(sx) * 3, 3, d + size_t(x) * 3);
             if (alpha) out.alphaRow(y)[x] = img.alphaRow(sy)[sx];
         }
-    }, rowsFor((long long)s.width * s.height));
+    }, rowsForWork((double)s.width * s.height));
     img = std::move(out);
 }
 
@@ -128,7 +126,7 @@ void Tile(Image& img, int a) {
         for (int x = 0; x < s; ++x) std::copy_n(p + size_t(mx[size_t(x)]) * 3, 3, d + size_t(x) * 3);
         if (alpha)
             for (int x = 0; x < s; ++x) small.alphaRow(y)[x] = img.alphaRow(my[size_t(y)])[mx[size_t(x)]];
-    }, rowsFor((long long)s * s));
+    }, rowsForWork((double)s * s));
     forEachRow(H, [&](int y) {
         const uint8_t* t = small.row(y % s);
         uint8_t* d = img.row(y);
@@ -137,7 +135,7 @@ void Tile(Image& img, int a) {
             uint8_t* da = img.alphaRow(y);
             for (int x = 0; x < W; x += s) std::copy_n(small.alphaRow(y % s), size_t(std::min(s, W - x)), da + x);
         }
-    }, rowsFor((long long)W * H));
+    }, rowsForWork((double)W * H));
 }
 
 void RotateAndCrop(Image& img, double angle, bool antialias, Bgr background) {

@@ -37,8 +37,6 @@ OutPlane alphaOut(Image& img, Rows mode) {
 }
 
 // Thumbnails and previews cost more to hand out to the worker threads than to compute.
-Rows rowsFor(long long pixels) { return pixels < (1 << 18) ? Rows::Serial : Rows::Parallel; }
-
 // ---------------------------------------------------------------------------------------------
 // Filter 0: nearest pixel.
 
@@ -401,7 +399,7 @@ void Resample(Image& img, int newWidth, int newHeight, int filter) {
     const int nw = sideFor(newWidth, W, (long long)newHeight * W / H);
     const int nh = sideFor(newHeight, H, (long long)nw * H / W);
     if (isKernelFilter(filter) && W < 2 && H < 2) return;
-    const Rows mode = rowsFor(std::max((long long)W * H, (long long)nw * nh));
+    const Rows mode = rowsForWork((double)std::max((long long)W * H, (long long)nw * nh));
 
     // Colour under fully transparent pixels is meaningless; grey keeps it from bleeding into
     // the visible edge.

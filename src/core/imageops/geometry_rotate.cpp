@@ -14,8 +14,6 @@ namespace vx::imageops {
 namespace {
 
 // Thumbnails and previews cost more to hand out to the worker threads than to compute.
-Rows rowsFor(long long pixels) { return pixels < (1 << 18) ? Rows::Serial : Rows::Parallel; }
-
 // Quarter turn, counter-clockwise ((x, y) -> (y, W - 1 - x)) or clockwise ((x, y) -> (H - 1 - y, x)).
 // Output rows in parallel, read in tiles so the column walk stays in cache.
 void quarterTurn(Image& img, bool counterClockwise) {
@@ -44,7 +42,7 @@ void quarterTurn(Image& img, bool counterClockwise) {
                 }
             }
         }
-    }, rowsFor((long long)W * H));
+    }, rowsForWork((double)W * H));
     img = std::move(out);
 }
 
@@ -131,7 +129,7 @@ ShearGeometry shearGeometry(double c, int W, int H) {
 template <int CH>
 void threeShear(const ShearGeometry& q, const std::vector<const uint8_t*>& rows, const uint8_t* alpha,
                 size_t alphaStride, const uint8_t* bg, bool antialias, uint8_t* out) {
-    const Rows mode = rowsFor((long long)q.W2 * q.H2);
+    const Rows mode = rowsForWork((double)q.W2 * q.H2);
     const int W = q.W, H = q.H, W1 = q.W1, H2 = q.H2, W2 = q.W2;
 
     // Shear 1: rows into W1 x H. The fraction's weight is truncated here, rounded in shears 2 and 3.
@@ -241,7 +239,7 @@ void Rotate(Image& img, double angle, bool antialias, Bgr background) {
                 d[3 * x + 2] = s[4 * x + 2];
                 da[x] = s[4 * x + 3];
             }
-        }, rowsFor((long long)q.W2 * q.H2));
+        }, rowsForWork((double)q.W2 * q.H2));
     }
     img = std::move(out);
 }

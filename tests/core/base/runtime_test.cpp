@@ -86,6 +86,9 @@ TEST(Files, AtomicWriteReplacesOnlyWhenComplete) {
     ASSERT_TRUE(readFileBytes(path, got));
     EXPECT_EQ(got, "first");
     EXPECT_FALSE(writeFileAtomically(dir + "/no/such/folder/a.txt", "x"));
+    EXPECT_FALSE(readFileBytes(dir, got)) << "a folder is not a file (its size must not be trusted)";
+    EXPECT_FALSE(readFileBytes(dir + "/missing.txt", got));
+    EXPECT_EQ(got, "first") << "a failed read leaves the output alone";
     EXPECT_EQ(lowerExtension("/x/Photo.JPG"), "jpg");
     EXPECT_EQ(lowerExtension("/x.y/noext"), "");
 }

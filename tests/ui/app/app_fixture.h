@@ -10,7 +10,7 @@
 #include "app/t_form1.h"
 #include "base/paths.h"
 #include "document/picture_io.h"
-#include "qt_env.h"
+#include "ui/qt_env.h"
 #include "test_support.h"
 #include "widgets/prompts.h"
 

@@ -8,7 +8,7 @@
 
 #include "document/document.h"
 #include "test_support.h"
-#include "ui/widgets/qt_env.h"
+#include "ui/qt_env.h"
 #include "widgets/image_view.h"
 
 namespace vx::ui::test {

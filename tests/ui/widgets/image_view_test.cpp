@@ -4,7 +4,7 @@
 #include <QWheelEvent>
 
 #include "document/layer_stack.h"
-#include "qt_env.h"
+#include "ui/qt_env.h"
 #include "widgets/image_view.h"
 
 using vx::document::Layer;

@@ -3,7 +3,7 @@
 #include <QThreadPool>
 
 #include "document/picture_io.h"
-#include "qt_env.h"
+#include "ui/qt_env.h"
 #include "test_support.h"
 #include "widgets/thumb_grid.h"
 
