@@ -71,6 +71,10 @@ EditorPage::EditorPage(ImageView* view, vx::document::Document& doc, QWidget* pa
 
     EditPanel = new QTabWidget(this);
     EditPanel->setObjectName("EditPanel");
+    // All five tabs must fit the side panel's width: a hidden "Ořez" behind scroll arrows is easy
+    // to miss. Narrower tab padding (cascading over any skin) does it.
+    EditPanel->setUsesScrollButtons(false);
+    EditPanel->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 6px; }"));
     for (int t = 0; t < vx::editor::kTabCount; ++t) {
         QWidget* tab = nullptr;
         switch (t) {

@@ -1,0 +1,53 @@
+// The editor page and the image menu as the main window wires them.
+#include <QAction>
+#include <QDialog>
+#include <QSlider>
+#include <QTabWidget>
+
+#include "app_fixture.h"
+#include "editor/editor_page.h"
+#include "editor/t_siza.h"
+
+using EditorWiring = vx::test::AppFixture;
+
+TEST_F(EditorWiring, EditorModeShowsThePreviewAndTheImageMenuMakesUndoSteps) {
+    makeForm();
+    openAnswer = picture("a.png", 40, 30, vx::rgb(10, 20, 30));
+    form->openWithDialog();
+    vx::document::Document& doc = form->document();
+    doc.workingImage().set(39, 0, vx::rgb(250, 0, 0));  // a marker in the top right corner
+    doc.commitToBase();
+
+    auto* page = form->findChild<vx::ui::EditorPage*>();
+    ASSERT_NE(page, nullptr);
+    auto* mega = form->findChild<QTabWidget*>("MegaTab");
+    ASSERT_EQ(page->parentWidget(), mega->widget(1)) << "the editor is page 1 of MegaTab";
+
+    form->switchMode(0);
+    EXPECT_EQ(mega->currentIndex(), 1);
+    EXPECT_EQ(page->previewPicture().width(), 220) << "entering the editor builds the 220-wide preview";
+
+    // A slider reaches the preview, not the working image.
+    const vx::Image before = doc.workingImage();
+    form->findChild<QSlider*>("EBrid")->setValue(40);
+    EXPECT_TRUE(doc.workingImage().sameAs(before));
+
+    form->findChild<QAction*>("MMirror")->trigger();
+    EXPECT_EQ(doc.history().undoCaption, "Undo Mirror");
+    EXPECT_EQ(doc.workingImage().at(0, 0), vx::rgb(250, 0, 0)) << "the right column is now on the left";
+    EXPECT_TRUE(doc.baseCopy().sameAs(doc.workingImage())) << "image-menu commands commit";
+
+    form->findChild<QAction*>("MGray")->trigger();
+    EXPECT_EQ(doc.history().undoCaption, "Undo Grayscale");
+    const vx::Bgr g = doc.workingImage().at(0, 0);
+    EXPECT_TRUE(g.r == g.g && g.g == g.b);
+
+    // "Změna velikosti" opens the resize dialog.
+    bool shown = false;
+    whenModal<vx::ui::TSiza>([&](vx::ui::TSiza* d) {
+        shown = true;
+        d->reject();
+    });
+    form->findChild<QAction*>("MResize")->trigger();
+    EXPECT_TRUE(shown);
+}
