@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "codec_common.h"
 
@@ -113,6 +114,18 @@ Image readTiff(const uint8_t* d, size_t n) {
     TIFFGetFieldDefaulted(t, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes);
     const bool assoc = extraCount > 0 && extraTypes && extraTypes[0] == EXTRASAMPLE_ASSOCALPHA;
     const int W = int(w), H = int(hgt);
+    if (havePhoto && photo == PHOTOMETRIC_RGB && bps == 8 && spp == 3 && planar == PLANARCONFIG_CONTIG && !TIFFIsTiled(t) &&
+        TIFFScanlineSize(t) == tmsize_t(size_t(W) * 3)) {
+        // The common photo layout: scanlines straight into the rows, red and blue swapped in place
+        // (no RGBA copy of a 24-megapixel picture on the way).
+        Image img(W, H);
+        for (int y = 0; y < H; ++y) {
+            uint8_t* r = img.row(y);
+            if (TIFFReadScanline(t, r, uint32_t(y), 0) < 0) tiffFail(m, "bad TIFF data");
+            for (int x = 0; x < W; ++x) std::swap(r[3 * x], r[3 * x + 2]);
+        }
+        return img;
+    }
     std::vector<uint8_t> bgra(mulSize(mulSize(size_t(W), size_t(H)), 4));
 
     if (havePhoto && photo == PHOTOMETRIC_RGB && bps == 8 && (spp == 3 || spp == 4) && planar == PLANARCONFIG_CONTIG &&
@@ -192,12 +205,21 @@ std::vector<uint8_t> writeTiff(const Image& src) {
         std::vector<uint8_t> line(size_t(img.width()) * spp);
         for (int y = 0; y < img.height(); ++y) {
             const uint8_t* s = img.row(y);
-            for (int x = 0; x < img.width(); ++x) {
-                uint8_t* o = line.data() + size_t(x) * spp;
-                o[0] = s[3 * x + 2];
-                o[1] = s[3 * x + 1];
-                o[2] = s[3 * x];
-                if (alpha) o[3] = img.alphaRow(y)[x];
+            uint8_t* o = line.data();
+            if (alpha) {
+                const uint8_t* a = img.alphaRow(y);
+                for (int x = 0; x < img.width(); ++x) {
+                    o[4 * x] = s[3 * x + 2];
+                    o[4 * x + 1] = s[3 * x + 1];
+                    o[4 * x + 2] = s[3 * x];
+                    o[4 * x + 3] = a[x];
+                }
+            } else {
+                for (int x = 0; x < img.width(); ++x) {
+                    o[3 * x] = s[3 * x + 2];
+                    o[3 * x + 1] = s[3 * x + 1];
+                    o[3 * x + 2] = s[3 * x];
+                }
             }
             if (TIFFWriteScanline(t, line.data(), uint32_t(y), 0) < 0) tiffFail(m, "TIFF encoder");
         }
