@@ -112,6 +112,13 @@ void Document::beginUndoable(const std::string& caption) {
     recordUndoStep();
 }
 
+void Document::beginUndoableFromBase(const std::string& caption) {
+    controls_.undoMenu = true;
+    controls_.undoCaption = caption;
+    undo_ = base_;
+    notifyObservers([](DocumentObserver& o) { o.historyChanged(); });
+}
+
 void Document::commitToBase() { base_ = workingImage(); }
 
 void Document::clearCurrentLayer() {

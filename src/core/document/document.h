@@ -127,6 +127,10 @@ public:
     void recordUndoStep();
     /// Undo menu item on with `caption`; then record the undo step.
     void beginUndoable(const std::string& caption);
+    /// Undo menu item on with `caption` and undo copy := base copy, so Undo leads back to the last
+    /// committed picture rather than to what is shown (a decoration about to be merged). The other
+    /// history controls stay as they are.
+    void beginUndoableFromBase(const std::string& caption);
     /// Base copy := working image.
     void commitToBase();
     /// Fill the current layer with the background colour and drop its alpha.

@@ -101,12 +101,8 @@ void imageAddShadow(Document& doc) {
 bool prepareResize(Document& doc) {
     document::LayerStack& stack = doc.layers();
     if (stack.count() <= 1) return false;
-    // Undo must lead back to the undecorated picture, which is the base copy: record it as the
-    // undo copy by letting the document take it from layer 0 for a moment.
-    Image shown = std::move(stack.layer(0).image);
-    stack.layer(0).image = doc.baseCopy();
-    doc.beginUndoable(kUndoDecoration);
-    stack.layer(0).image = std::move(shown);
+    // Undo must lead back to the undecorated picture, which is the base copy.
+    doc.beginUndoableFromBase(kUndoDecoration);
 
     if (stack.count() > 2) stack.layer(2).transparency = 255;
     document::flatten(stack);

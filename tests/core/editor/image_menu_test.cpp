@@ -155,6 +155,8 @@ TEST(ResizeCommand, FlattensADecorationAndUndoLeadsToTheUndecoratedPicture) {
     ASSERT_TRUE(prepareResize(doc));
     EXPECT_EQ(doc.layers().count(), 1);
     EXPECT_EQ(doc.history().undoCaption, "Отменить оформление фотографии");
+    EXPECT_TRUE(doc.history().undoMenu);
+    EXPECT_FALSE(doc.history().undoButton) << "only the menu item is enabled";
     EXPECT_TRUE(sameImage(photo, doc.undoCopy()));
     const Image& out = doc.workingImage();
     // 50 + ((128 * (250 - 50)) >> 8) = 150 under the frame; layer 2 opaque on top.
