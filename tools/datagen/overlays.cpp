@@ -49,15 +49,16 @@ Canvas night(int n) {
         while (x < kW) {
             const float bw = rng.range(90, 220), bh = rng.range(0.2f, 0.5f) * kH;
             const float top = kH - bh;
-            c.paint([&](float px, float py) { return sdBox(px, py, x + bw / 2, top + bh / 2, bw / 2, bh / 2); }, grey(0.42f),
+            c.paint([&](float px, float py) { return sdBox(px, py, x + bw / 2, top + bh / 2, bw / 2, bh / 2); }, grey(0.55f),
                     x - 1, top - 1, x + bw + 1, kH, 1.f);
             for (float wy = top + 20; wy < kH - 20; wy += 34)
                 for (float wx = x + 14; wx < x + bw - 24; wx += 30)
-                    if (rng.uni() < 0.38f) {
-                        const float lum = rng.range(0.85f, 1.f);
-                        c.paint([&](float px, float py) { return sdBox(px, py, wx + 7, wy + 9, 7, 9, 1); }, grey(lum), wx - 1, wy - 1,
-                                wx + 16, wy + 20);
-                        c.glow(wx + 7, wy + 9, 22, grey(0.12f), 1.f, Blend::Add);
+                    if (rng.uni() < 0.25f) {
+                        // Soft warm squares: on a photo they read as distant lights, not as a grid.
+                        const float lum = rng.range(0.74f, 0.86f);
+                        c.paint([&](float px, float py) { return sdBox(px, py, wx + 7, wy + 9, 6, 8, 3); }, grey(lum), wx - 4, wy - 4,
+                                wx + 19, wy + 23, 1.f, 4.f);
+                        c.glow(wx + 7, wy + 9, 26, grey(0.08f), 1.f, Blend::Add);
                     }
             x += bw + rng.range(0, 30);
         }
