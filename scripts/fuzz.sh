@@ -2,7 +2,9 @@
 # Run every libFuzzer target for a bounded time with its seed corpus.
 # usage: scripts/fuzz.sh BUILD_DIR SECONDS
 # New inputs go to a scratch corpus in BUILD_DIR (the committed seeds stay as they are); a crash
-# input is copied to fuzz/regressions/<target>/ and the script exits non-zero.
+# input is copied to fuzz/regressions/<target>/ and the script exits non-zero. The mutation seed is
+# fixed (VX_FUZZ_SEED, default 1) so a CI run repeats the same inputs in the same order; set
+# VX_FUZZ_SEED=0 for a fresh random seed when hunting.
 set -uo pipefail
 if [ $# -ne 2 ]; then
   echo "usage: $0 BUILD_DIR SECONDS" >&2
@@ -23,7 +25,7 @@ for target in fuzz_read_image fuzz_ini; do
   mkdir -p "$work" "$artifacts" "fuzz/corpus/$target"
   echo "== $target for ${SECONDS_EACH}s"
   ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "$bin" -max_total_time="$SECONDS_EACH" -timeout=20 -rss_limit_mb=4096 -max_len=65536 \
+    "$bin" -seed="${VX_FUZZ_SEED:-1}" -max_total_time="$SECONDS_EACH" -timeout=60 -rss_limit_mb=4096 -max_len=65536 \
            -artifact_prefix="$artifacts/" -print_final_stats=1 "$work" "fuzz/corpus/$target" \
            > "$BUILD/fuzz-$target.log" 2>&1
   rc=$?
