@@ -4,17 +4,12 @@
 #include "cubism.h"
 #include "effect_registry.h"
 #include "mosaic.h"
+#include "registry_args.h"
 
 namespace vx::effects {
 namespace {
 
-using imageops::ArgKind;
-using imageops::ArgValue;
-using imageops::OpContext;
-using imageops::OpInfo;
-using Args = std::vector<ArgValue>;
-
-int I(const Args& a, size_t k) { return int(a[k].i); }
+using namespace registry_args;
 
 const OpInfo kCellOps[] = {
     {"Mosaic",

@@ -4,17 +4,13 @@
 #include "document/picture_io.h"
 #include "drawing_effects.h"
 #include "effect_registry.h"
+#include "registry_args.h"
 
 namespace vx::effects {
 namespace {
 
-using imageops::ArgKind;
-using imageops::ArgValue;
-using imageops::OpContext;
-using imageops::OpInfo;
-using Args = std::vector<ArgValue>;
+using namespace registry_args;
 
-int I(const Args& a, size_t k) { return int(a[k].i); }
 Bgr colourArg(const ArgValue& v, const OpContext& ctx) { return v.isBackground ? ctx.background : v.colour; }
 
 void check(const Outcome& o) {

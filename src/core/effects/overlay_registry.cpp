@@ -3,21 +3,16 @@
 #include "document/picture_io.h"
 #include "effect_registry.h"
 #include "overlay_effects.h"
+#include "registry_args.h"
 
 namespace vx::effects {
 namespace {
 
-using imageops::ArgKind;
-using imageops::ArgValue;
-using imageops::OpContext;
-using imageops::OpInfo;
-using Args = std::vector<ArgValue>;
+using namespace registry_args;
 
 void check(const Outcome& o) {
     if (!o.ok()) throw document::ImageIoError(o.file.empty() ? std::string("data picture") : o.file, o.reason);
 }
-
-int I(const Args& a, size_t k) { return int(a[k].i); }
 
 const OpInfo kOverlayOps[] = {
     {"GradientTint", {{"n", ArgKind::Int, 0}, {"thumbnail", ArgKind::Bool, 1}},

@@ -39,9 +39,12 @@ TEST(Parallel, EveryRowOnceAndNestedCallsWork) {
             std::vector<std::atomic<int>> hits(h);
             forEachRow(h, [&](int y) {
                 hits[y]++;
-                int inner = 0;
-                forEachRow(5, [&](int) { ++inner; });  // nested: serial, no deadlock
-                EXPECT_EQ(inner, 5);
+                // Nested inside a worker the inner loop runs serially (no deadlock); when the outer loop
+                // itself ran serially on this thread (h = 1) the inner one may use the pool, so count
+                // atomically.
+                std::atomic<int> inner{0};
+                forEachRow(5, [&](int) { ++inner; });
+                EXPECT_EQ(inner.load(), 5);
             });
             for (int y = 0; y < h; ++y) EXPECT_EQ(hits[y].load(), 1) << "h=" << h << " y=" << y;
         }

@@ -5,32 +5,19 @@
 #include <sstream>
 
 #include "base/paths.h"
-#include "cli.h"
+#include "cli_harness.h"
 #include "document/picture_io.h"
 #include "test_support.h"
 
 namespace vx::test {
 namespace {
 
-struct Result {
-    int code;
-    std::string out, err;
-};
+using Result = CliResult;
+Result run(const std::vector<std::string>& args) { return runCli(args); }
 
-Result run(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int code = cli::run(args, out, err);
-    return {code, out.str(), err.str()};
-}
-
-class CliEditTest : public ::testing::Test {
+class CliEditTest : public CliFixture {
 protected:
-    void SetUp() override {
-        dir = scratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        in = dir + "/in.png";
-        document::writeImage(in, rampImage(100, 60));
-    }
-    std::string dir, in;
+    void SetUp() override { writeInput(100, 60); }
 };
 
 TEST_F(CliEditTest, RecipesGiveTheEditorsResults) {

@@ -6,6 +6,7 @@
 
 #include "base/file_util.h"
 #include "cli.h"
+#include "cli_harness.h"
 #include "document/picture_io.h"
 #include "imageops/registry.h"
 #include "test_support.h"
@@ -15,16 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int code;
-    std::string out, err;
-};
-
-Result run(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int code = cli::run(args, out, err);
-    return {code, out.str(), err.str()};
-}
+using Result = CliResult;
+Result run(const std::vector<std::string>& args) { return runCli(args); }
 
 // Exactly one line on stderr, starting with the program's name.
 ::testing::AssertionResult oneLineMessage(const Result& r) {
@@ -33,14 +26,9 @@ Result run(const std::vector<std::string>& args) {
     return ::testing::AssertionSuccess();
 }
 
-class CliTest : public ::testing::Test {
+class CliTest : public CliFixture {
 protected:
-    void SetUp() override {
-        dir = scratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        in = dir + "/in.png";
-        document::writeImage(in, rampImage(9, 7));
-    }
-    std::string dir, in;
+    void SetUp() override { writeInput(9, 7); }
 };
 
 TEST_F(CliTest, ConvertWritesTheFormatOfTheExtension) {
