@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "base/image.h"
-#include "imageops/registry.h"
+#include "core/base/image.h"
+#include "core/imageops/registry.h"
 #include "bench_support.h"
 
 namespace {

@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
-#include "base/image.h"
-#include "effects/combination.h"
-#include "effects/cubism.h"
-#include "effects/mosaic.h"
-#include "effects/multi_photo.h"
+#include "core/base/image.h"
+#include "core/effects/combination.h"
+#include "core/effects/cubism.h"
+#include "core/effects/mosaic.h"
+#include "core/effects/multi_photo.h"
 #include "bench_support.h"
 
 namespace {
@@ -94,18 +94,18 @@ BENCHMARK(BM_MultiPhoto)
 
 // The region routines alone on the default hexagon lattice of a 24-megapixel picture.
 struct Lattice {
-    TBinaryMask mask;
-    TIndexMask labels;
+    BinaryMask mask;
+    IndexMask labels;
     int regions = 0;
-    TPixels source;
+    PixelGrid source;
 };
 const Lattice& lattice() {
     static Lattice l = [] {
         Lattice r;
         const Image& img = source(6000);
-        r.mask.SetSize(img.width(), img.height(), TBinaryMask::kOpen);
+        r.mask.SetSize(img.width(), img.height(), BinaryMask::kOpen);
         drawMosaicLattice(r.mask, mosaicCellCount(img.width(), img.height(), 25), 0, 1, MosaicShape::Hexagon);
-        TBinaryMask m = r.mask;
+        BinaryMask m = r.mask;
         r.regions = LabelRegions(m, r.labels);
         r.source.LoadFromBitmap(img, 1);
         return r;
@@ -116,8 +116,8 @@ const Lattice& lattice() {
 void BM_DrawHexagonLattice(benchmark::State& st) {
     const Image& img = source(6000);
     for (auto _ : st) {
-        TBinaryMask m;
-        m.SetSize(img.width(), img.height(), TBinaryMask::kOpen);
+        BinaryMask m;
+        m.SetSize(img.width(), img.height(), BinaryMask::kOpen);
         drawMosaicLattice(m, mosaicCellCount(img.width(), img.height(), 25), 0, 1, MosaicShape::Hexagon);
         benchmark::DoNotOptimize(m.Cells(0));
     }
@@ -127,8 +127,8 @@ BENCHMARK(BM_DrawHexagonLattice)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_LabelRegions(benchmark::State& st) {
     const Lattice& l = lattice();
     for (auto _ : st) {
-        TBinaryMask m = l.mask;
-        TIndexMask labels;
+        BinaryMask m = l.mask;
+        IndexMask labels;
         benchmark::DoNotOptimize(LabelRegions(m, labels));
     }
 }
@@ -137,7 +137,7 @@ BENCHMARK(BM_LabelRegions)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_AverageRegionsScale2(benchmark::State& st) {
     const Lattice& l = lattice();
     for (auto _ : st) {
-        TPixels dest;
+        PixelGrid dest;
         dest.Allocate(l.source.Width(), l.source.Height(), 2, 255);
         AverageRegions(l.regions, l.labels, l.source, dest);
         benchmark::DoNotOptimize(dest.Rows(0));

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "base/image.h"
-#include "base/paths.h"
-#include "document/picture_io.h"
-#include "effects/drawing_effects.h"
-#include "effects/overlay_effects.h"
+#include "core/base/image.h"
+#include "core/base/paths.h"
+#include "core/document/picture_io.h"
+#include "core/effects/drawing_effects.h"
+#include "core/effects/overlay_effects.h"
 #include "bench_support.h"
 
 namespace {

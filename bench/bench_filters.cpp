@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "base/image.h"
-#include "base/random.h"
-#include "imageops/filters.h"
+#include "core/base/image.h"
+#include "core/base/random.h"
+#include "core/imageops/filters.h"
 #include "bench_support.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <string>
 
-#include "base/image.h"
-#include "base/paths.h"
-#include "document/document.h"
-#include "document/picture_io.h"
-#include "gallery/gallery.h"
+#include "core/base/image.h"
+#include "core/base/paths.h"
+#include "core/document/document.h"
+#include "core/document/picture_io.h"
+#include "core/gallery/gallery.h"
 #include "bench_support.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "base/image.h"
-#include "imageops/geometry.h"
+#include "core/base/image.h"
+#include "core/imageops/geometry.h"
 #include "bench_support.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // Inputs shared by the benchmark suites.
 #include <cstdint>
 
-#include "base/image.h"
+#include "core/base/image.h"
 
 namespace vx::bench {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "document/codec_common.h"
-#include "document/picture_io.h"
+#include "core/document/codec_common.h"
+#include "core/document/picture_io.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::vector<std::string> exts = [] {

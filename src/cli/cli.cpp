@@ -5,15 +5,15 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "base/file_util.h"
-#include "base/parallel.h"
-#include "base/random.h"
-#include "document/picture_io.h"
-#include "imageops/registry.h"
+#include "core/base/file_util.h"
+#include "core/base/parallel.h"
+#include "core/base/random.h"
+#include "core/document/picture_io.h"
+#include "core/imageops/registry.h"
 #include "edit_command.h"
 #include "effect_command.h"
 #ifdef VX_HAVE_EFFECTS
-#include "effects/effect_registry.h"
+#include "core/effects/effect_registry.h"
 #endif
 
 namespace vx::cli {

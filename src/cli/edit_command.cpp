@@ -3,14 +3,14 @@
 #include <functional>
 #include <ostream>
 
-#include "base/file_util.h"
-#include "document/document.h"
-#include "document/picture_io.h"
-#include "editor/edit.h"
-#include "editor/enhance.h"
-#include "editor/image_menu.h"
-#include "editor/resize.h"
-#include "imageops/registry.h"
+#include "core/base/file_util.h"
+#include "core/document/document.h"
+#include "core/document/picture_io.h"
+#include "core/editor/edit.h"
+#include "core/editor/enhance.h"
+#include "core/editor/image_menu.h"
+#include "core/editor/resize.h"
+#include "core/imageops/registry.h"
 
 namespace vx::cli {
 namespace {

@@ -6,16 +6,16 @@
 #include <future>
 #include <ostream>
 
-#include "base/file_util.h"
-#include "base/parallel.h"
-#include "base/paths.h"
-#include "base/random.h"
+#include "core/base/file_util.h"
+#include "core/base/parallel.h"
+#include "core/base/paths.h"
+#include "core/base/random.h"
 #include "cli.h"
-#include "document/document.h"
-#include "document/picture_io.h"
-#include "gallery/effect_settings.h"
-#include "gallery/gallery.h"
-#include "gallery/variant_table.h"
+#include "core/document/document.h"
+#include "core/document/picture_io.h"
+#include "core/gallery/effect_settings.h"
+#include "core/gallery/gallery.h"
+#include "core/gallery/variant_table.h"
 
 namespace vx::cli {
 namespace {

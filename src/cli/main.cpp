@@ -1,6 +1,6 @@
 #include <iostream>
 
-#include "base/paths.h"
+#include "core/base/paths.h"
 #include "cli.h"
 
 int main(int argc, char** argv) {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "base/image.h"
+#include "core/base/image.h"
 
 namespace vx::test {
 

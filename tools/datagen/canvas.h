@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/image.h"
-#include "base/parallel.h"
+#include "core/base/image.h"
+#include "core/base/parallel.h"
 
 namespace vx::datagen {
 

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "base/file_util.h"
-#include "document/picture_io.h"
-#include "imageops/geometry.h"
+#include "core/base/file_util.h"
+#include "core/document/picture_io.h"
+#include "core/imageops/geometry.h"
 
 namespace vx::datagen {
 

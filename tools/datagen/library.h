@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "base/image.h"
+#include "core/base/image.h"
 #include "canvas.h"
 
 namespace vx::datagen {

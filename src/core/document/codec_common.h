@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "base/image.h"
+#include "core/base/image.h"
 #include "picture_io.h"
 
 namespace vx::document::codec {

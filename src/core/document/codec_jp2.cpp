@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "base/arith.h"
+#include "core/base/arith.h"
 #include "codec_common.h"
 #include "picture_io.h"
 

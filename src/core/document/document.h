@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "base/image.h"
+#include "core/base/image.h"
 #include "layer_stack.h"
 #include "picture_io.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "base/arith.h"
+#include "core/base/arith.h"
 
 namespace vx::document::exif {
 namespace {

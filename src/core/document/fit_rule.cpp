@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "base/arith.h"
+#include "core/base/arith.h"
 
 namespace vx::document {
 

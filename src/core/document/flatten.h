@@ -18,8 +18,8 @@
 // Bilinear because frame, card and collage templates are routinely stretched over a photo many
 // times their size, where nearest-pixel stretching leaves visible stair steps in the saved
 // result; integer weights keep it exact and identical between display and flattening.
-#include "base/image.h"
-#include "base/parallel.h"
+#include "core/base/image.h"
+#include "core/base/parallel.h"
 #include "layer_stack.h"
 
 namespace vx::document {

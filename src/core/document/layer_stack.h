@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/image.h"
-#include "base/rgb.h"
+#include "core/base/image.h"
+#include "core/base/rgb.h"
 
 namespace vx::document {
 

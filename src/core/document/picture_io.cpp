@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <new>
 
-#include "base/file_util.h"
+#include "core/base/file_util.h"
 #include "codec_common.h"
 #include "exif_jpeg.h"
 

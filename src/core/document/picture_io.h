@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "base/image.h"
+#include "core/base/image.h"
 
 namespace vx::document {
 

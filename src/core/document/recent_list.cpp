@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "base/file_util.h"
+#include "core/base/file_util.h"
 #include "settings.h"
 
 namespace vx::document {

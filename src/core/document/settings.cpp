@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "base/paths.h"
+#include "core/base/paths.h"
 
 namespace vx::document {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "base/ini.h"
-#include "base/rgb.h"
+#include "core/base/ini.h"
+#include "core/base/rgb.h"
 
 namespace vx::document {
 

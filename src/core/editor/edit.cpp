@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <charconv>
 
-#include "base/arith.h"
-#include "imageops/colour.h"
-#include "imageops/geometry.h"
+#include "core/base/arith.h"
+#include "core/imageops/colour.h"
+#include "core/imageops/geometry.h"
 
 namespace vx::editor {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "base/image.h"
-#include "base/rgb.h"
-#include "document/document.h"
-#include "imageops/selection.h"
+#include "core/base/image.h"
+#include "core/base/rgb.h"
+#include "core/document/document.h"
+#include "core/imageops/selection.h"
 
 namespace vx::editor {
 

@@ -1,8 +1,8 @@
 #include "enhance.h"
 
-#include "imageops/colour.h"
-#include "imageops/filters.h"
-#include "imageops/geometry.h"
+#include "core/imageops/colour.h"
+#include "core/imageops/filters.h"
+#include "core/imageops/geometry.h"
 
 namespace vx::editor {
 

@@ -1,13 +1,13 @@
 #pragma once
-// The automatic enhancement dialog `TENH`, headless: the six variants, their 200-pixel thumbnails
+// The automatic enhancement dialog `AutoEnhanceDialog`, headless: the six variants, their 200-pixel thumbnails
 // and the apply of the chosen one on the document.
 #include <array>
 #include <functional>
 #include <vector>
 
-#include "base/image.h"
-#include "document/document.h"
-#include "imageops/selection.h"
+#include "core/base/image.h"
+#include "core/document/document.h"
+#include "core/imageops/selection.h"
 
 namespace vx::editor {
 

@@ -1,11 +1,11 @@
 #include "image_menu.h"
 
-#include "base/arith.h"
-#include "base/parallel.h"
-#include "document/flatten.h"
-#include "imageops/colour.h"
-#include "imageops/filters.h"
-#include "imageops/geometry.h"
+#include "core/base/arith.h"
+#include "core/base/parallel.h"
+#include "core/document/flatten.h"
+#include "core/imageops/colour.h"
+#include "core/imageops/filters.h"
+#include "core/imageops/geometry.h"
 
 namespace vx::editor {
 

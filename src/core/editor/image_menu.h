@@ -3,9 +3,9 @@
 // its closing steps in the order the command has them.
 #include <array>
 
-#include "base/image.h"
-#include "document/document.h"
-#include "imageops/selection.h"
+#include "core/base/image.h"
+#include "core/document/document.h"
+#include "core/imageops/selection.h"
 
 namespace vx::editor {
 

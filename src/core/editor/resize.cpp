@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "base/arith.h"
-#include "document/picture_io.h"
-#include "imageops/geometry.h"
+#include "core/base/arith.h"
+#include "core/document/picture_io.h"
+#include "core/imageops/geometry.h"
 
 namespace vx::editor {
 

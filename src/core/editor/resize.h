@@ -1,10 +1,10 @@
 #pragma once
-// The resize dialog `TSiza`, headless: the linked width and height fields, the filter list and the
+// The resize dialog `ResizeDialog`, headless: the linked width and height fields, the filter list and the
 // resize on the document.
 #include <array>
 #include <string>
 
-#include "document/document.h"
+#include "core/document/document.h"
 
 namespace vx::editor {
 

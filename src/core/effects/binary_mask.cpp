@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "base/arith.h"
+#include "core/base/arith.h"
 
 namespace vx::effects {
 
-void TBinaryMask::SetSize(int width, int height, uint8_t fill) {
+void BinaryMask::SetSize(int width, int height, uint8_t fill) {
     width_ = std::max(0, width);
     height_ = std::max(0, height);
     cells_.assign(size_t(width_) * size_t(height_), fill);
@@ -16,13 +16,13 @@ void TBinaryMask::SetSize(int width, int height, uint8_t fill) {
     wholeValue_ = fill;
 }
 
-void TBinaryMask::FillCells(uint8_t value) {
+void BinaryMask::FillCells(uint8_t value) {
     std::fill(cells_.begin(), cells_.end(), value);
     wholeKnown_ = true;
     wholeValue_ = value;
 }
 
-void TBinaryMask::fillRect(long long x0, long long y0, long long x1, long long y1, uint8_t value) {
+void BinaryMask::fillRect(long long x0, long long y0, long long x1, long long y1, uint8_t value) {
     x0 = std::max(x0, 0LL);
     y0 = std::max(y0, 0LL);
     x1 = std::min(x1, (long long)width_ - 1);
@@ -39,7 +39,7 @@ void TBinaryMask::fillRect(long long x0, long long y0, long long x1, long long y
     }
 }
 
-void TBinaryMask::DrawLine(int x1, int y1, int x2, int y2, int k, uint8_t value) {
+void BinaryMask::DrawLine(int x1, int y1, int x2, int y2, int k, uint8_t value) {
     if (wholeKnown_ && wholeValue_ == value) return;
     const long long f = k / 2, c = (k - 1) / 2;  // toward zero, so k = 0 gives c = f = 0
     // Every cell the line can set lies in the end points' box widened by the pen; the mosaic

@@ -1,5 +1,5 @@
 #pragma once
-// `TBinaryMask`: a byte per pixel, 255 open, 0 contour. The cell effects draw their contour
+// `BinaryMask`: a byte per pixel, 255 open, 0 contour. The cell effects draw their contour
 // lattice on it with thick lines and then grow regions over the open pixels.
 #include <cstddef>
 #include <cstdint>
@@ -7,13 +7,13 @@
 
 namespace vx::effects {
 
-class TBinaryMask {
+class BinaryMask {
 public:
     static constexpr uint8_t kOpen = 255;   ///< -1 as a signed byte
     static constexpr uint8_t kContour = 0;
 
     /// `Create`: an empty mask.
-    TBinaryMask() = default;
+    BinaryMask() = default;
 
     int Width() const { return width_; }
     int Height() const { return height_; }

@@ -1,7 +1,7 @@
 #pragma once
 // The combination effect of the "Celek" gallery: the photo shrunk into two or four quadrants,
 // mirrored (a kaleidoscope) or recoloured in four hues.
-#include "base/image.h"
+#include "core/base/image.h"
 #include "progress.h"
 
 namespace vx::effects {

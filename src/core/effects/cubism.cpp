@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "base/random.h"
+#include "core/base/random.h"
 #include "binary_mask.h"
 #include "index_mask.h"
 #include "mosaic.h"
-#include "pixels.h"
+#include "pixel_grid.h"
 
 namespace vx::effects {
 
@@ -35,17 +35,17 @@ void Cubism(Image& bitmap, int n, int a, bool smoothing, Seeding seeding) {
     if (!bitmap.is24Bit() || bitmap.empty()) return;
     if (seeding == Seeding::Clock) randomize();
     const int w = bitmap.width(), h = bitmap.height();
-    TPixels source;
+    PixelGrid source;
     source.LoadFromBitmap(bitmap, 1);
-    TPixels dest;
+    PixelGrid dest;
     dest.Allocate(w, h, smoothing ? 2 : 1, 255);
-    TBinaryMask mask;
-    mask.SetSize(w, h, TBinaryMask::kOpen);
-    TIndexMask labels;
+    BinaryMask mask;
+    mask.SetSize(w, h, BinaryMask::kOpen);
+    IndexMask labels;
     labels.SetSize(w, h, 0);
     for (int i = 0; i < n; ++i) {
         const CubismLine l = nextLine(w, h);
-        mask.DrawLine(l.p.x, l.p.y, l.q.x, l.q.y, std::max(a, 1), TBinaryMask::kContour);
+        mask.DrawLine(l.p.x, l.p.y, l.q.x, l.q.y, std::max(a, 1), BinaryMask::kContour);
     }
     int regions = LabelRegions(mask, labels);
     if (a <= 0) FillContourLabels(labels);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/image.h"
+#include "core/base/image.h"
 #include "vec_math.h"
 
 namespace vx::effects {

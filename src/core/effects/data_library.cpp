@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "base/paths.h"
-#include "document/picture_io.h"
-#include "imageops/colour.h"
+#include "core/base/paths.h"
+#include "core/document/picture_io.h"
+#include "core/imageops/colour.h"
 
 namespace vx::effects {
 

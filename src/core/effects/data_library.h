@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "base/image.h"
+#include "core/base/image.h"
 
 namespace vx::effects {
 

@@ -5,10 +5,10 @@
 #include <numbers>
 #include <vector>
 
-#include "base/arith.h"
-#include "imageops/colour.h"
-#include "imageops/filters.h"
-#include "imageops/geometry.h"
+#include "core/base/arith.h"
+#include "core/imageops/colour.h"
+#include "core/imageops/filters.h"
+#include "core/imageops/geometry.h"
 #include "overlay_effects_layers.h"
 
 namespace vx::effects {

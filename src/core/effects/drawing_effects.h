@@ -7,8 +7,8 @@
 // exactly when it is given a Progress, which the full-size runs pass and thumbnails do not.
 #include <string>
 
-#include "base/image.h"
-#include "base/rgb.h"
+#include "core/base/image.h"
+#include "core/base/rgb.h"
 #include "data_library.h"
 #include "progress.h"
 

@@ -1,11 +1,11 @@
 // The four drawing effects built from an edge map and stacked layers.
 #include <cstring>
 
-#include "base/arith.h"
+#include "core/base/arith.h"
 #include "drawing_effects.h"
-#include "imageops/colour.h"
-#include "imageops/filters.h"
-#include "imageops/geometry.h"
+#include "core/imageops/colour.h"
+#include "core/imageops/filters.h"
+#include "core/imageops/geometry.h"
 #include "overlay_effects_layers.h"
 
 namespace vx::effects {

@@ -1,7 +1,7 @@
 // The drawing and graphic-art effects by name, with the arguments of their tables. The markers and
 // thumbnail flags are taken as given; on the command line no run reports progress, so they do not
 // change the result.
-#include "document/picture_io.h"
+#include "core/document/picture_io.h"
 #include "drawing_effects.h"
 #include "effect_registry.h"
 #include "registry_args.h"

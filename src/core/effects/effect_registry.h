@@ -3,7 +3,7 @@
 #include <span>
 #include <vector>
 
-#include "imageops/registry.h"
+#include "core/imageops/registry.h"
 
 namespace vx::effects {
 

@@ -1,15 +1,15 @@
 #pragma once
-// `TIndexMask`: a region label per pixel; 0 is no region (a contour), 1..N the regions.
+// `IndexMask`: a region label per pixel; 0 is no region (a contour), 1..N the regions.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace vx::effects {
 
-class TIndexMask {
+class IndexMask {
 public:
     /// `Create`: an empty mask.
-    TIndexMask() = default;
+    IndexMask() = default;
 
     int Width() const { return width_; }
     int Height() const { return height_; }

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/arith.h"
-#include "base/parallel.h"
+#include "core/base/arith.h"
+#include "core/base/parallel.h"
 #include "vec_math.h"
 
 namespace vx::effects {
@@ -26,7 +26,7 @@ void applyMosaic(Image& img, const MosaicSettings& s) {
     }
 }
 
-void drawMosaicLattice(TBinaryMask& mask, int n, double angle, int k, MosaicShape shape) {
+void drawMosaicLattice(BinaryMask& mask, int n, double angle, int k, MosaicShape shape) {
     const int w = mask.Width(), h = mask.Height();
     if (w == 0 || h == 0 || n < 1) return;
     const double area = double(w) * h / n;
@@ -44,8 +44,8 @@ void drawMosaicLattice(TBinaryMask& mask, int n, double angle, int k, MosaicShap
             for (int i = -range; i <= range; ++i) {
                 const Point o = i * e1 + j * e2;
                 const Point a = p0 + o, b = p1 + o, c = p2 + o;
-                mask.DrawLine(a.x, a.y, b.x, b.y, k, TBinaryMask::kContour);
-                mask.DrawLine(b.x, b.y, c.x, c.y, k, TBinaryMask::kContour);
+                mask.DrawLine(a.x, a.y, b.x, b.y, k, BinaryMask::kContour);
+                mask.DrawLine(b.x, b.y, c.x, c.y, k, BinaryMask::kContour);
             }
         return;
     }
@@ -62,9 +62,9 @@ void drawMosaicLattice(TBinaryMask& mask, int n, double angle, int k, MosaicShap
         for (int i = -range - 1; i <= range - 1; ++i) {
             const Point o = i * u + j * v + Point{-t2, -hh};
             const Point a = p0 + o, b = p1 + o, c = p2 + o, d = p3 + o;
-            mask.DrawLine(a.x, a.y, b.x, b.y, k, TBinaryMask::kContour);
-            mask.DrawLine(b.x, b.y, c.x, c.y, k, TBinaryMask::kContour);
-            mask.DrawLine(c.x, c.y, d.x, d.y, k, TBinaryMask::kContour);
+            mask.DrawLine(a.x, a.y, b.x, b.y, k, BinaryMask::kContour);
+            mask.DrawLine(b.x, b.y, c.x, c.y, k, BinaryMask::kContour);
+            mask.DrawLine(c.x, c.y, d.x, d.y, k, BinaryMask::kContour);
         }
 }
 
@@ -72,11 +72,11 @@ void Mosaic(Image& bitmap, int n, double angle, bool smoothing, int k, MosaicSha
     if (!bitmap.is24Bit() || bitmap.empty()) return;
     if (shape != MosaicShape::Square && shape != MosaicShape::Hexagon) return;
     const int w = bitmap.width(), h = bitmap.height();
-    TPixels source;
+    PixelGrid source;
     source.LoadFromBitmap(bitmap, 1);
-    TPixels dest;
+    PixelGrid dest;
     dest.Allocate(w, h, smoothing ? 2 : 1, 255);
-    TIndexMask labels;
+    IndexMask labels;
     labels.SetSize(w, h, 0);
     int regions = 0;
     if (n <= 0) {
@@ -84,8 +84,8 @@ void Mosaic(Image& bitmap, int n, double angle, bool smoothing, int k, MosaicSha
         labels.FillCells(1);
         regions = 1;
     } else {
-        TBinaryMask mask;
-        mask.SetSize(w, h, TBinaryMask::kOpen);
+        BinaryMask mask;
+        mask.SetSize(w, h, BinaryMask::kOpen);
         drawMosaicLattice(mask, n, angle, k, shape);
         regions = LabelRegions(mask, labels);
         if (k < 1) FillContourLabels(labels);
@@ -99,7 +99,7 @@ void Mosaic(Image& bitmap, int n, double angle, bool smoothing, int k, MosaicSha
     dest.SaveToBitmap(bitmap);
 }
 
-int LabelRegions(TBinaryMask& mask, TIndexMask& labels) {
+int LabelRegions(BinaryMask& mask, IndexMask& labels) {
     const int w = mask.Width(), h = mask.Height();
     if (labels.Width() != w || labels.Height() != h) labels.SetSize(w, h, 0);
     else labels.FillCells(0);
@@ -115,17 +115,17 @@ int LabelRegions(TBinaryMask& mask, TIndexMask& labels) {
     long long pos = 0;
     for (;;) {
         ++pos;  // (0, 0) is never a seed: the search always starts one step on
-        while (pos < total && open[pos] == TBinaryMask::kContour) ++pos;
+        while (pos < total && open[pos] == BinaryMask::kContour) ++pos;
         if (pos >= total) break;
         const int32_t label = ++count;
-        open[pos] = TBinaryMask::kContour;
+        open[pos] = BinaryMask::kContour;
         lab[pos] = label;
         front.assign(1, Point{int32_t(pos % w), int32_t(pos / w)});
         const auto grow = [&](int x, int y) {
             if (x < 0 || x >= w || y >= h) return;
             const size_t i = size_t(y) * size_t(w) + size_t(x);
-            if (open[i] == TBinaryMask::kContour) return;
-            open[i] = TBinaryMask::kContour;
+            if (open[i] == BinaryMask::kContour) return;
+            open[i] = BinaryMask::kContour;
             lab[i] = label;
             next.push_back({x, y});
         };
@@ -143,7 +143,7 @@ int LabelRegions(TBinaryMask& mask, TIndexMask& labels) {
     return count;
 }
 
-void FillContourLabels(TIndexMask& labels) {
+void FillContourLabels(IndexMask& labels) {
     const size_t total = size_t(labels.Width()) * size_t(labels.Height());
     if (total == 0) return;
     int32_t* lab = labels.Cells(0);
@@ -159,7 +159,7 @@ void FillContourLabels(TIndexMask& labels) {
     }
 }
 
-void AverageRegions(int regionCount, const TIndexMask& labels, const TPixels& source, TPixels& destination) {
+void AverageRegions(int regionCount, const IndexMask& labels, const PixelGrid& source, PixelGrid& destination) {
     const int w = std::min({labels.Width(), source.Width(), destination.Width()});
     const int h = std::min({labels.Height(), source.Height(), destination.Height()});
     if (w <= 0 || h <= 0) return;

@@ -2,10 +2,10 @@
 // Mosaic: the picture as flat-coloured cells of one shape (squares, squares turned by 45 degrees,
 // hexagons), each the mean colour of the pixels it covers, optionally with black contours. Also
 // the region routines the cubism effect shares.
-#include "base/image.h"
+#include "core/base/image.h"
 #include "binary_mask.h"
 #include "index_mask.h"
-#include "pixels.h"
+#include "pixel_grid.h"
 
 namespace vx::effects {
 
@@ -34,23 +34,23 @@ void applyMosaic(Image& img, const MosaicSettings& s);
 void Mosaic(Image& bitmap, int n, double angle, bool smoothing, int k, MosaicShape shape);
 
 /// The contour lattice of `Mosaic` for a mask-sized picture and N >= 1 cells, drawn with value 0.
-void drawMosaicLattice(TBinaryMask& mask, int n, double angle, int k, MosaicShape shape);
+void drawMosaicLattice(BinaryMask& mask, int n, double angle, int k, MosaicShape shape);
 
 /// `LabelRegions`(mask, labels) -> number of regions. Seeds are the open pixels in row order from
 /// (1, 0) on ((0, 0) is never a seed); a region grows right and down from every frontier point and
 /// left only from the first one, never up, so a pixel it cannot reach that way starts a region of
 /// its own later. Labelled pixels are closed in the mask. Frontiers grow as needed.
-int LabelRegions(TBinaryMask& mask, TIndexMask& labels);
+int LabelRegions(BinaryMask& mask, IndexMask& labels);
 
 /// `FillContourLabels`(labels): in row order, a pixel labelled 0 or less takes the label of the
 /// pixel before it. Pixels before the first labelled one take that first label, so no contour
 /// pixel is left without a region.
-void FillContourLabels(TIndexMask& labels);
+void FillContourLabels(IndexMask& labels);
 
 /// `AverageRegions`(R, labels, source, destination): every destination pixel is `SetPixel` to the
 /// mean colour of its label (channel sums div count). Label 0, labels outside 1..R and labels
 /// without pixels are black. Rows run on all cores; the sums are integer, so the result does not
 /// depend on the thread count.
-void AverageRegions(int regionCount, const TIndexMask& labels, const TPixels& source, TPixels& destination);
+void AverageRegions(int regionCount, const IndexMask& labels, const PixelGrid& source, PixelGrid& destination);
 
 }  // namespace vx::effects

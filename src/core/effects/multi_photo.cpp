@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/arith.h"
-#include "imageops/geometry.h"
+#include "core/base/arith.h"
+#include "core/imageops/geometry.h"
 
 namespace vx::effects {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The multi-photo effect of the "Celek" gallery: the photo as a grid of small square copies,
 // for most variants seen through a strong magnifying lens centred on the picture.
-#include "base/image.h"
+#include "core/base/image.h"
 #include "progress.h"
 
 namespace vx::effects {

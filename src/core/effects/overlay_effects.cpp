@@ -1,9 +1,9 @@
 #include "overlay_effects.h"
 
-#include "base/arith.h"
-#include "imageops/colour.h"
-#include "imageops/filters.h"
-#include "imageops/geometry.h"
+#include "core/base/arith.h"
+#include "core/imageops/colour.h"
+#include "core/imageops/filters.h"
+#include "core/imageops/geometry.h"
 #include "overlay_effects_layers.h"
 
 namespace vx::effects {

@@ -7,7 +7,7 @@
 // unreadable data picture leaves the photo unchanged and returns the message. The picture form
 // takes the data picture itself (any size) and runs the rest of the frame: resample, make the
 // photo 24-bit, mix. Progress is reported only by full-size runs (pass nullptr for thumbnails).
-#include "base/image.h"
+#include "core/base/image.h"
 #include "data_library.h"
 #include "progress.h"
 

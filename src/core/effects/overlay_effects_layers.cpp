@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "base/parallel.h"
-#include "document/flatten.h"
+#include "core/base/parallel.h"
+#include "core/document/flatten.h"
 
 namespace vx::effects::layers {
 

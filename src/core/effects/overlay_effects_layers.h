@@ -1,8 +1,8 @@
 #pragma once
 // The two layer steps the effect routines share, on top of the document's layer stack and its
 // flattening (the one place the blend and merge arithmetic lives).
-#include "base/image.h"
-#include "document/layer_stack.h"
+#include "core/base/image.h"
+#include "core/document/layer_stack.h"
 #include "progress.h"
 
 namespace vx::effects {

@@ -1,6 +1,6 @@
 // The overlay-picture effects by name. They read their data pictures from the program folder
 // (vexlane-cli --home); a picture that cannot be read is a file error naming it.
-#include "document/picture_io.h"
+#include "core/document/picture_io.h"
 #include "effect_registry.h"
 #include "overlay_effects.h"
 #include "registry_args.h"

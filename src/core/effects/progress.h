@@ -3,7 +3,7 @@
 // thumbnail runs pass no Progress and report nothing.
 #include <algorithm>
 
-#include "base/parallel.h"
+#include "core/base/parallel.h"
 
 namespace vx::effects {
 

@@ -2,7 +2,7 @@
 // Shorthands shared by the effect registries' argument adapters.
 #include <vector>
 
-#include "imageops/registry.h"
+#include "core/imageops/registry.h"
 
 namespace vx::effects::registry_args {
 

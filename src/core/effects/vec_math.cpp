@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "base/arith.h"
-#include "base/random.h"
+#include "core/base/arith.h"
+#include "core/base/random.h"
 
 namespace vx::effects {
 

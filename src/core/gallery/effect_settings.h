@@ -8,10 +8,10 @@
 #include <span>
 #include <string>
 
-#include "base/rgb.h"
-#include "effects/cubism.h"
-#include "effects/drawing_effects.h"
-#include "effects/mosaic.h"
+#include "core/base/rgb.h"
+#include "core/effects/cubism.h"
+#include "core/effects/drawing_effects.h"
+#include "core/effects/mosaic.h"
 
 namespace vx::gallery {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/arith.h"
-#include "base/parallel.h"
-#include "base/paths.h"
-#include "document/flatten.h"
-#include "document/picture_io.h"
-#include "imageops/colour.h"
-#include "imageops/geometry.h"
+#include "core/base/arith.h"
+#include "core/base/parallel.h"
+#include "core/base/paths.h"
+#include "core/document/flatten.h"
+#include "core/document/picture_io.h"
+#include "core/imageops/colour.h"
+#include "core/imageops/geometry.h"
 
 namespace vx::gallery {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "base/image.h"
-#include "document/document.h"
+#include "core/base/image.h"
+#include "core/document/document.h"
 #include "effect_settings.h"
-#include "effects/data_library.h"
-#include "effects/progress.h"
+#include "core/effects/data_library.h"
+#include "core/effects/progress.h"
 #include "variant_table.h"
 
 namespace vx::gallery {

@@ -2,15 +2,15 @@
 
 #include <sstream>
 
-#include "base/arith.h"
-#include "effects/combination.h"
-#include "effects/cubism.h"
-#include "effects/drawing_effects.h"
-#include "effects/mosaic.h"
-#include "effects/multi_photo.h"
-#include "effects/overlay_effects.h"
-#include "imageops/colour.h"
-#include "imageops/filters.h"
+#include "core/base/arith.h"
+#include "core/effects/combination.h"
+#include "core/effects/cubism.h"
+#include "core/effects/drawing_effects.h"
+#include "core/effects/mosaic.h"
+#include "core/effects/multi_photo.h"
+#include "core/effects/overlay_effects.h"
+#include "core/imageops/colour.h"
+#include "core/imageops/filters.h"
 
 namespace vx::gallery {
 

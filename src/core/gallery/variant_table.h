@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "base/image.h"
-#include "base/rgb.h"
+#include "core/base/image.h"
+#include "core/base/rgb.h"
 #include "effect_settings.h"
-#include "effects/data_library.h"
-#include "effects/progress.h"
+#include "core/effects/data_library.h"
+#include "core/effects/progress.h"
 
 namespace vx::gallery {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "base/arith.h"
-#include "base/parallel.h"
+#include "core/base/arith.h"
+#include "core/base/parallel.h"
 
 namespace vx::imageops {
 namespace {

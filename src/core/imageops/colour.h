@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "base/image.h"
-#include "base/rgb.h"
+#include "core/base/image.h"
+#include "core/base/rgb.h"
 
 namespace vx::imageops {
 

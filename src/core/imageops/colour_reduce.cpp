@@ -5,8 +5,8 @@
 #include <limits>
 #include <vector>
 
-#include "base/arith.h"
-#include "base/parallel.h"
+#include "core/base/arith.h"
+#include "core/base/parallel.h"
 #include "colour.h"
 
 namespace vx::imageops {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <span>
 
-#include "base/image.h"
-#include "base/rgb.h"
+#include "core/base/image.h"
+#include "core/base/rgb.h"
 
 namespace vx::imageops {
 

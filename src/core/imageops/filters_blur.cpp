@@ -11,8 +11,8 @@
 #include <immintrin.h>
 #endif
 
-#include "base/arith.h"
-#include "base/parallel.h"
+#include "core/base/arith.h"
+#include "core/base/parallel.h"
 #include "filters.h"
 
 namespace vx::imageops {

@@ -6,8 +6,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "base/arith.h"
-#include "base/parallel.h"
+#include "core/base/arith.h"
+#include "core/base/parallel.h"
 #include "filters.h"
 
 namespace vx::imageops {

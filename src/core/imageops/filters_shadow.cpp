@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "base/arith.h"
-#include "base/parallel.h"
+#include "core/base/arith.h"
+#include "core/base/parallel.h"
 #include "filters.h"
 #include "geometry.h"
 

@@ -4,9 +4,9 @@
 #include <numbers>
 #include <vector>
 
-#include "base/arith.h"
-#include "base/parallel.h"
-#include "base/random.h"
+#include "core/base/arith.h"
+#include "core/base/parallel.h"
+#include "core/base/random.h"
 #include "filters.h"
 
 namespace vx::imageops {

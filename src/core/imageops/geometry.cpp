@@ -6,8 +6,8 @@
 #include <numbers>
 #include <vector>
 
-#include "base/arith.h"
-#include "base/parallel.h"
+#include "core/base/arith.h"
+#include "core/base/parallel.h"
 
 namespace vx::imageops {
 

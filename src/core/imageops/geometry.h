@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "base/image.h"
+#include "core/base/image.h"
 
 namespace vx::imageops {
 

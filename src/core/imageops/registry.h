@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/image.h"
+#include "core/base/image.h"
 
 namespace vx::imageops {
 

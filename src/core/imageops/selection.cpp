@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/parallel.h"
+#include "core/base/parallel.h"
 
 namespace vx::imageops {
 namespace {

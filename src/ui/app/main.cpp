@@ -2,13 +2,13 @@
 #include <QApplication>
 #include <QFileInfo>
 
-#include "app/t_form1.h"
-#include "base/paths.h"
+#include "ui/app/main_window.h"
+#include "core/base/paths.h"
 
 int main(int argc, char** argv) {
     argc = vx::takeHomeOption(argc, argv);
     QApplication app(argc, argv);
-    vx::ui::TForm1 form;
+    vx::ui::MainWindow form;
     const QStringList args = QApplication::arguments();
     // A file manager's "Open with" passes an absolute path; a shell may pass a relative one.
     if (args.size() > 1) form.setStartupFile(QFileInfo(args.at(1)).absoluteFilePath());

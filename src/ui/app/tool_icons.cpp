@@ -1,4 +1,4 @@
-#include "app/tool_icons.h"
+#include "ui/app/tool_icons.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -15,8 +15,8 @@
 #include <QVBoxLayout>
 #include <string>
 
-#include "widgets/image_qt.h"
-#include "widgets/image_view.h"
+#include "ui/widgets/image_qt.h"
+#include "ui/widgets/image_view.h"
 
 namespace vx::ui {
 

@@ -6,9 +6,9 @@
 #include <QWidget>
 #include <array>
 
-#include "document/document.h"
-#include "editor/edit.h"
-#include "imageops/selection.h"
+#include "core/document/document.h"
+#include "core/editor/edit.h"
+#include "core/imageops/selection.h"
 
 class QCheckBox;
 class QComboBox;

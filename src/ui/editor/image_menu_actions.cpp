@@ -2,13 +2,13 @@
 
 #include <QAction>
 
-#include "editor/image_menu.h"
-#include "t_enh.h"
-#include "t_siza.h"
+#include "core/editor/image_menu.h"
+#include "auto_enhance_dialog.h"
+#include "resize_dialog.h"
 
 namespace vx::ui {
 
-ImageMenuActions::ImageMenuActions(vx::document::Document& doc, TSiza* siza, TENH* enh, QObject* parent)
+ImageMenuActions::ImageMenuActions(vx::document::Document& doc, ResizeDialog* siza, AutoEnhanceDialog* enh, QObject* parent)
     : QObject(parent), doc_(doc), siza_(siza), enh_(enh) {
     setObjectName("ImageMenuActions");
 }

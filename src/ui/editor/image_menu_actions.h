@@ -5,19 +5,19 @@
 #include <QObject>
 #include <functional>
 
-#include "document/document.h"
-#include "imageops/selection.h"
+#include "core/document/document.h"
+#include "core/imageops/selection.h"
 
 namespace vx::ui {
 
-class TENH;
-class TSiza;
+class AutoEnhanceDialog;
+class ResizeDialog;
 
 class ImageMenuActions : public QObject {
     Q_OBJECT
 public:
     /// The dialogs are the main window's (created once at start-up); not owned.
-    ImageMenuActions(vx::document::Document& doc, TSiza* siza, TENH* enh, QObject* parent = nullptr);
+    ImageMenuActions(vx::document::Document& doc, ResizeDialog* siza, AutoEnhanceDialog* enh, QObject* parent = nullptr);
 
     /// Where the colour commands are confined to (the editor's crop rectangle while it is open).
     /// Also handed to the enhancement dialog.
@@ -39,8 +39,8 @@ private:
     const vx::imageops::Selection* scope() const { return scope_ ? scope_() : nullptr; }
 
     vx::document::Document& doc_;
-    TSiza* siza_;
-    TENH* enh_;
+    ResizeDialog* siza_;
+    AutoEnhanceDialog* enh_;
     std::function<const vx::imageops::Selection*()> scope_;
 };
 

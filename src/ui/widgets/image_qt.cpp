@@ -1,10 +1,10 @@
-#include "widgets/image_qt.h"
+#include "ui/widgets/image_qt.h"
 
 #include <QFileInfo>
 #include <QImageReader>
 #include <cstring>
 
-#include "document/picture_io.h"
+#include "core/document/picture_io.h"
 
 namespace vx::ui {
 

@@ -2,7 +2,7 @@
 // Conversions between the program's raster and Qt's, for drawing and for the clipboard.
 #include <QImage>
 
-#include "base/image.h"
+#include "core/base/image.h"
 
 namespace vx::ui {
 

@@ -1,4 +1,4 @@
-#include "widgets/image_view.h"
+#include "ui/widgets/image_view.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "base/arith.h"
+#include "core/base/arith.h"
 
 namespace vx::ui {
 

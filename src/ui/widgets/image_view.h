@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include "document/layer_stack.h"
+#include "core/document/layer_stack.h"
 
 namespace vx::ui {
 

@@ -1,4 +1,4 @@
-#include "widgets/print_dialog.h"
+#include "ui/widgets/print_dialog.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

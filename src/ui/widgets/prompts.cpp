@@ -1,4 +1,4 @@
-#include "widgets/prompts.h"
+#include "ui/widgets/prompts.h"
 
 #include <QColorDialog>
 #include <QDesktopServices>
@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QUrl>
 
-#include "widgets/image_qt.h"
+#include "ui/widgets/image_qt.h"
 
 namespace vx::ui {
 

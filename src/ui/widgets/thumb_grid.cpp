@@ -1,4 +1,4 @@
-#include "widgets/thumb_grid.h"
+#include "ui/widgets/thumb_grid.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,7 +11,7 @@
 #include <QScrollBar>
 #include <QThreadPool>
 
-#include "widgets/image_qt.h"
+#include "ui/widgets/image_qt.h"
 
 namespace vx::ui {
 

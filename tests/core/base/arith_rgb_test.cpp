@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "base/arith.h"
-#include "base/image.h"
-#include "base/rgb.h"
+#include "core/base/arith.h"
+#include "core/base/image.h"
+#include "core/base/rgb.h"
 
 namespace vx {
 namespace {

@@ -5,12 +5,12 @@
 #include <fstream>
 #include <vector>
 
-#include "base/file_util.h"
-#include "base/ini.h"
-#include "base/parallel.h"
-#include "base/paths.h"
-#include "base/random.h"
-#include "test_support.h"
+#include "core/base/file_util.h"
+#include "core/base/ini.h"
+#include "core/base/parallel.h"
+#include "core/base/paths.h"
+#include "core/base/random.h"
+#include "support/test_support.h"
 
 namespace vx {
 namespace {

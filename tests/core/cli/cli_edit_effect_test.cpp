@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <sstream>
 
-#include "base/paths.h"
+#include "core/base/paths.h"
 #include "cli_harness.h"
-#include "document/picture_io.h"
-#include "test_support.h"
+#include "core/document/picture_io.h"
+#include "support/test_support.h"
 
 namespace vx::test {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "cli.h"
-#include "document/picture_io.h"
-#include "test_support.h"
+#include "cli/cli.h"
+#include "core/document/picture_io.h"
+#include "support/test_support.h"
 
 namespace vx::test {
 

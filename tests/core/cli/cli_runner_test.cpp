@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <sstream>
 
-#include "base/file_util.h"
-#include "cli.h"
+#include "core/base/file_util.h"
+#include "cli/cli.h"
 #include "cli_harness.h"
-#include "document/picture_io.h"
-#include "imageops/registry.h"
-#include "test_support.h"
+#include "core/document/picture_io.h"
+#include "core/imageops/registry.h"
+#include "support/test_support.h"
 
 namespace vx::test {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "document/fit_rule.h"
+#include "core/document/fit_rule.h"
 
 namespace vx::document {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "document/document.h"
-#include "document/picture_io.h"
-#include "test_support.h"
+#include "core/document/document.h"
+#include "core/document/picture_io.h"
+#include "support/test_support.h"
 
 namespace vx::document {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "base/parallel.h"
-#include "document/flatten.h"
-#include "test_support.h"
+#include "core/base/parallel.h"
+#include "core/document/flatten.h"
+#include "support/test_support.h"
 
 namespace vx::document {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "document/layer_stack.h"
+#include "core/document/layer_stack.h"
 
 namespace vx::document {
 namespace {

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "base/file_util.h"
-#include "document/document.h"
-#include "document/exif_jpeg.h"
+#include "core/base/file_util.h"
+#include "core/document/document.h"
+#include "core/document/exif_jpeg.h"
 #include "picture_io_test_util.h"
-#include "test_support.h"
+#include "support/test_support.h"
 
 namespace vx::test {
 namespace {

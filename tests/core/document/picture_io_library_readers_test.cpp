@@ -5,9 +5,9 @@
 #include <gif_lib.h>
 #include <tiffio.h>
 
-#include "base/file_util.h"
+#include "core/base/file_util.h"
 #include "picture_io_test_util.h"
-#include "test_support.h"
+#include "support/test_support.h"
 
 namespace vx::test {
 namespace {

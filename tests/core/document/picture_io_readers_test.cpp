@@ -7,7 +7,7 @@
 #include <jpeglib.h>
 
 #include "picture_io_test_util.h"
-#include "test_support.h"
+#include "support/test_support.h"
 
 namespace vx::test {
 namespace {

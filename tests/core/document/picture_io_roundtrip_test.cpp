@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "base/file_util.h"
+#include "core/base/file_util.h"
 #include "picture_io_test_util.h"
-#include "test_support.h"
+#include "support/test_support.h"
 
 namespace vx::test {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "base/image.h"
-#include "document/picture_io.h"
+#include "core/base/image.h"
+#include "core/document/picture_io.h"
 
 namespace vx::test {
 

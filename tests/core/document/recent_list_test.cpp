@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "base/file_util.h"
-#include "base/paths.h"
-#include "document/recent_list.h"
-#include "test_support.h"
+#include "core/base/file_util.h"
+#include "core/base/paths.h"
+#include "core/document/recent_list.h"
+#include "support/test_support.h"
 
 namespace vx::document {
 namespace {

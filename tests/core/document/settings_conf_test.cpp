@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "base/file_util.h"
-#include "base/paths.h"
-#include "document/settings.h"
-#include "test_support.h"
+#include "core/base/file_util.h"
+#include "core/base/paths.h"
+#include "core/document/settings.h"
+#include "support/test_support.h"
 
 namespace vx::document {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "editor/edit.h"
+#include "core/editor/edit.h"
 #include "editor_fixture.h"
 
 namespace vx::editor {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "editor/edit.h"
-#include "editor/image_menu.h"
+#include "core/editor/edit.h"
+#include "core/editor/image_menu.h"
 #include "editor_fixture.h"
-#include "imageops/colour.h"
-#include "imageops/geometry.h"
+#include "core/imageops/colour.h"
+#include "core/imageops/geometry.h"
 
 namespace vx::editor {
 namespace {

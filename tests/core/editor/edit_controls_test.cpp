@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "editor/edit.h"
+#include "core/editor/edit.h"
 
 namespace vx::editor {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "document/document.h"
-#include "test_support.h"
+#include "core/document/document.h"
+#include "support/test_support.h"
 
 namespace vx::editor::test {
 

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "editor/enhance.h"
-#include "editor/image_menu.h"
+#include "core/editor/enhance.h"
+#include "core/editor/image_menu.h"
 #include "editor_fixture.h"
-#include "imageops/colour.h"
-#include "imageops/filters.h"
-#include "imageops/geometry.h"
+#include "core/imageops/colour.h"
+#include "core/imageops/filters.h"
+#include "core/imageops/geometry.h"
 
 namespace vx::editor {
 namespace {

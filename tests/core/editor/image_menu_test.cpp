@@ -3,11 +3,11 @@
 #include <functional>
 #include <string>
 
-#include "editor/image_menu.h"
+#include "core/editor/image_menu.h"
 #include "editor_fixture.h"
-#include "imageops/colour.h"
-#include "imageops/filters.h"
-#include "imageops/geometry.h"
+#include "core/imageops/colour.h"
+#include "core/imageops/filters.h"
+#include "core/imageops/geometry.h"
 
 namespace vx::editor {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "document/picture_io.h"
-#include "editor/resize.h"
+#include "core/document/picture_io.h"
+#include "core/editor/resize.h"
 #include "editor_fixture.h"
-#include "imageops/geometry.h"
+#include "core/imageops/geometry.h"
 
 namespace vx::editor {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "base/parallel.h"
-#include "base/random.h"
-#include "effects/effect_registry.h"
+#include "core/base/parallel.h"
+#include "core/base/random.h"
+#include "core/effects/effect_registry.h"
 #include "support/test_support.h"
 
 namespace vx::effects {

@@ -1,7 +1,7 @@
 // The combination effect: shrunk quadrants, mirrors and chained recolourings.
 #include <gtest/gtest.h>
 
-#include "effects/combination.h"
+#include "core/effects/combination.h"
 #include "support/test_support.h"
 
 namespace vx::effects {

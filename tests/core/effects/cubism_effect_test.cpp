@@ -4,9 +4,9 @@
 #include <set>
 #include <tuple>
 
-#include "base/parallel.h"
-#include "base/random.h"
-#include "effects/cubism.h"
+#include "core/base/parallel.h"
+#include "core/base/random.h"
+#include "core/effects/cubism.h"
 #include "support/test_support.h"
 
 namespace vx::effects {

@@ -4,10 +4,10 @@
 #include <fstream>
 #include <string>
 
-#include "base/paths.h"
-#include "document/picture_io.h"
-#include "effects/data_library.h"
-#include "test_support.h"
+#include "core/base/paths.h"
+#include "core/document/picture_io.h"
+#include "core/effects/data_library.h"
+#include "support/test_support.h"
 
 namespace vx::effects {
 namespace {

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "base/parallel.h"
-#include "base/paths.h"
-#include "base/random.h"
-#include "document/picture_io.h"
-#include "effects/drawing_effects.h"
-#include "effects/effect_registry.h"
-#include "imageops/colour.h"
-#include "imageops/filters.h"
-#include "imageops/geometry.h"
-#include "test_support.h"
+#include "core/base/parallel.h"
+#include "core/base/paths.h"
+#include "core/base/random.h"
+#include "core/document/picture_io.h"
+#include "core/effects/drawing_effects.h"
+#include "core/effects/effect_registry.h"
+#include "core/imageops/colour.h"
+#include "core/imageops/filters.h"
+#include "core/imageops/geometry.h"
+#include "support/test_support.h"
 
 namespace vx::effects {
 namespace {

@@ -1,31 +1,31 @@
-// TBinaryMask with DrawLine, TIndexMask and the vector routines.
+// BinaryMask with DrawLine, IndexMask and the vector routines.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <utility>
 
-#include "base/random.h"
-#include "effects/binary_mask.h"
-#include "effects/index_mask.h"
-#include "effects/vec_math.h"
+#include "core/base/random.h"
+#include "core/effects/binary_mask.h"
+#include "core/effects/index_mask.h"
+#include "core/effects/vec_math.h"
 
 namespace vx::effects {
 namespace {
 
 using Cells = std::set<std::pair<int, int>>;  // (x, y)
 
-Cells contourCells(const TBinaryMask& m) {
+Cells contourCells(const BinaryMask& m) {
     Cells s;
     for (int y = 0; y < m.Height(); ++y)
         for (int x = 0; x < m.Width(); ++x)
-            if (m.GetCell(x, y) == TBinaryMask::kContour) s.insert({x, y});
+            if (m.GetCell(x, y) == BinaryMask::kContour) s.insert({x, y});
     return s;
 }
 
 Cells drawn(int w, int h, int x1, int y1, int x2, int y2, int k) {
-    TBinaryMask m;
-    m.SetSize(w, h, TBinaryMask::kOpen);
-    m.DrawLine(x1, y1, x2, y2, k, TBinaryMask::kContour);
+    BinaryMask m;
+    m.SetSize(w, h, BinaryMask::kOpen);
+    m.DrawLine(x1, y1, x2, y2, k, BinaryMask::kContour);
     return contourCells(m);
 }
 
@@ -95,21 +95,21 @@ TEST(DrawLine, PartsOutsideTheMaskAreDropped) {
 }
 
 TEST(DrawLine, APenWiderThanTheMaskFillsItAndLaterLinesStillDraw) {
-    TBinaryMask m;
-    m.SetSize(12, 9, TBinaryMask::kOpen);
-    m.DrawLine(3, 3, 8, 5, 1000, TBinaryMask::kContour);
+    BinaryMask m;
+    m.SetSize(12, 9, BinaryMask::kOpen);
+    m.DrawLine(3, 3, 8, 5, 1000, BinaryMask::kContour);
     EXPECT_EQ(contourCells(m).size(), 108u);
-    m.DrawLine(0, 0, 11, 0, 1, TBinaryMask::kOpen);  // another value is drawn as usual
-    m.DrawLine(0, 0, 11, 8, 1000, TBinaryMask::kContour);
+    m.DrawLine(0, 0, 11, 0, 1, BinaryMask::kOpen);  // another value is drawn as usual
+    m.DrawLine(0, 0, 11, 8, 1000, BinaryMask::kContour);
     EXPECT_EQ(contourCells(m).size(), 108u);
-    m.SetCell(4, 4, TBinaryMask::kOpen);
-    m.DrawLine(4, 4, 4, 4, 1, TBinaryMask::kContour);
-    EXPECT_EQ(m.GetCell(4, 4), TBinaryMask::kContour) << "a cell opened again is drawn again";
+    m.SetCell(4, 4, BinaryMask::kOpen);
+    m.DrawLine(4, 4, 4, 4, 1, BinaryMask::kContour);
+    EXPECT_EQ(m.GetCell(4, 4), BinaryMask::kContour) << "a cell opened again is drawn again";
 }
 
-TEST(TBinaryMask, SetCellOutsideDoesNothing) {
-    TBinaryMask m;
-    m.SetSize(4, 3, TBinaryMask::kOpen);
+TEST(BinaryMask, SetCellOutsideDoesNothing) {
+    BinaryMask m;
+    m.SetSize(4, 3, BinaryMask::kOpen);
     for (auto [x, y] : {std::pair{-1, 0}, {4, 0}, {0, -1}, {0, 3}}) m.SetCell(x, y, 0);
     EXPECT_EQ(contourCells(m), Cells{});
     m.SetCell(3, 2, 0);
@@ -118,8 +118,8 @@ TEST(TBinaryMask, SetCellOutsideDoesNothing) {
     EXPECT_EQ(contourCells(m).size(), 12u);
 }
 
-TEST(TIndexMask, SetSizeFillsAndCellsAreDirect) {
-    TIndexMask m;
+TEST(IndexMask, SetSizeFillsAndCellsAreDirect) {
+    IndexMask m;
     m.SetSize(3, 2, 7);
     EXPECT_EQ(m.Cell(2, 1), 7);
     m.Cell(1, 1) = -4;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "base/parallel.h"
-#include "effects/mosaic.h"
+#include "core/base/parallel.h"
+#include "core/effects/mosaic.h"
 #include "support/test_support.h"
 
 namespace vx::effects {
@@ -17,16 +17,16 @@ using test::sameImage;
 int mod(int a, int m) { return ((a % m) + m) % m; }
 
 /// A mask from rows of text: '#' contour, '.' open.
-TBinaryMask maskOf(const std::vector<std::string>& rows) {
-    TBinaryMask m;
-    m.SetSize(int(rows[0].size()), int(rows.size()), TBinaryMask::kOpen);
+BinaryMask maskOf(const std::vector<std::string>& rows) {
+    BinaryMask m;
+    m.SetSize(int(rows[0].size()), int(rows.size()), BinaryMask::kOpen);
     for (int y = 0; y < m.Height(); ++y)
         for (int x = 0; x < m.Width(); ++x)
-            if (rows[size_t(y)][size_t(x)] == '#') m.SetCell(x, y, TBinaryMask::kContour);
+            if (rows[size_t(y)][size_t(x)] == '#') m.SetCell(x, y, BinaryMask::kContour);
     return m;
 }
 
-std::vector<std::string> labelText(const TIndexMask& l) {
+std::vector<std::string> labelText(const IndexMask& l) {
     std::vector<std::string> out;
     for (int y = 0; y < l.Height(); ++y) {
         std::string row;
@@ -38,53 +38,53 @@ std::vector<std::string> labelText(const TIndexMask& l) {
 
 TEST(LabelRegions, NeverGrowsUpwards) {
     // The pocket at (2, 2) opens only upwards from row 3, so it becomes a region of its own.
-    TBinaryMask m = maskOf({".....", //
+    BinaryMask m = maskOf({".....", //
                             ".###.", //
                             ".#.#.", //
                             "....."});
-    TIndexMask l;
+    IndexMask l;
     EXPECT_EQ(LabelRegions(m, l), 2);
     EXPECT_EQ(labelText(l), (std::vector<std::string>{"11111", "10001", "10201", "11111"}));
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 5; ++x) EXPECT_EQ(m.GetCell(x, y), TBinaryMask::kContour) << "labelled pixels are closed";
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(m.GetCell(x, y), BinaryMask::kContour) << "labelled pixels are closed";
 }
 
 TEST(LabelRegions, GrowsLeftOnlyFromTheFirstPointOfEachFrontier) {
     // When the right finger reaches (4, 2) the left finger's point is first in the frontier, so
     // (3, 2) to its left is not taken and starts region 2.
-    TBinaryMask m = maskOf({"#....", //
+    BinaryMask m = maskOf({"#....", //
                             "#.##.", //
                             "#.#..", //
                             "#.###", //
                             "#.###", //
                             "#.###"});
-    TIndexMask l;
+    IndexMask l;
     EXPECT_EQ(LabelRegions(m, l), 2);
     EXPECT_EQ(labelText(l), (std::vector<std::string>{"01111", "01001", "01021", "01000", "01000", "01000"}));
 }
 
 TEST(LabelRegions, TheCornerPixelIsReachedOnlyFromItsRightNeighbour) {
-    TBinaryMask open = maskOf({"...", "..."});
-    TIndexMask l;
+    BinaryMask open = maskOf({"...", "..."});
+    IndexMask l;
     EXPECT_EQ(LabelRegions(open, l), 1);
     EXPECT_EQ(labelText(l), (std::vector<std::string>{"111", "111"}));
 
-    TBinaryMask blocked = maskOf({".#.", "..."});
+    BinaryMask blocked = maskOf({".#.", "..."});
     EXPECT_EQ(LabelRegions(blocked, l), 1);
     EXPECT_EQ(labelText(l), (std::vector<std::string>{"001", "111"})) << "(0, 0) is never a seed";
 }
 
 TEST(LabelRegions, AnOpenPictureIsOneRegionCornerIncluded) {
-    TBinaryMask m;
-    m.SetSize(640, 480, TBinaryMask::kOpen);
-    TIndexMask l;
+    BinaryMask m;
+    m.SetSize(640, 480, BinaryMask::kOpen);
+    IndexMask l;
     EXPECT_EQ(LabelRegions(m, l), 1);
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) ASSERT_EQ(l.Cell(x, y), 1) << x << "," << y;
 }
 
 TEST(FillContourLabels, ContourPixelsTakeTheLabelBeforeThemAndLeadingOnesTheFirstLabel) {
-    TIndexMask l;
+    IndexMask l;
     l.SetSize(4, 3, 0);
     const int in[12] = {0, 0, 3, 0, /**/ 0, 2, -1, 0, /**/ 0, 0, 5, 0};
     for (int i = 0; i < 12; ++i) l.Cell(i % 4, i / 4) = in[i];
@@ -94,7 +94,7 @@ TEST(FillContourLabels, ContourPixelsTakeTheLabelBeforeThemAndLeadingOnesTheFirs
 }
 
 TEST(AverageRegions, PaintsTruncatedMeansAndBlackForLabelZeroOrUnknown) {
-    TIndexMask l;
+    IndexMask l;
     l.SetSize(3, 2, 0);
     const int lab[6] = {1, 1, 0, /**/ 2, 1, 9};
     for (int i = 0; i < 6; ++i) l.Cell(i % 3, i / 3) = lab[i];
@@ -106,7 +106,7 @@ TEST(AverageRegions, PaintsTruncatedMeansAndBlackForLabelZeroOrUnknown) {
     src.set(2, 0, rgb(99, 99, 99));
     src.set(0, 1, rgb(7, 8, 9));
     src.set(2, 1, rgb(50, 50, 50));
-    TPixels s, d;
+    PixelGrid s, d;
     s.LoadFromBitmap(src, 1);
     d.Allocate(3, 2, 1, 255);
     AverageRegions(3, l, s, d);  // label 3 has no pixels; label 9 is beyond the count
@@ -121,18 +121,18 @@ TEST(AverageRegions, PaintsTruncatedMeansAndBlackForLabelZeroOrUnknown) {
 TEST(AverageRegions, GivesTheSameBytesOnOneAndManyThreads) {
     // Labels in horizontal stripes that cross the bands, plus scattered ones.
     const int w = 301, h = 203;
-    TIndexMask l;
+    IndexMask l;
     l.SetSize(w, h, 0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) l.Cell(x, y) = (x * 7 + y * 13) % 5 == 0 ? 0 : 1 + (x / 17) + (y % 9) * 20;
     const Image src = noiseImage(w, h, 77);
-    TPixels s;
+    PixelGrid s;
     s.LoadFromBitmap(src, 1);
     const int before = threadCount();
     Image out[2];
     for (int t = 0; t < 2; ++t) {
         setThreadCount(t == 0 ? 1 : 8);
-        TPixels d;
+        PixelGrid d;
         d.Allocate(w, h, 2, 255);
         AverageRegions(400, l, s, d);
         d.SaveToBitmap(out[t]);
@@ -143,13 +143,13 @@ TEST(AverageRegions, GivesTheSameBytesOnOneAndManyThreads) {
 
 TEST(Mosaic, Elements25On1000x800GiveTwoThousandCellsOfSide20) {
     EXPECT_EQ(mosaicCellCount(1000, 800, 25), 2000);
-    TBinaryMask m;
-    m.SetSize(1000, 800, TBinaryMask::kOpen);
+    BinaryMask m;
+    m.SetSize(1000, 800, BinaryMask::kOpen);
     drawMosaicLattice(m, 2000, 0, 1, MosaicShape::Square);
     for (int y = 0; y < 800; ++y)
         for (int x = 0; x < 1000; ++x)
-            ASSERT_EQ(m.GetCell(x, y) == TBinaryMask::kContour, x % 20 == 0 || y % 20 == 0) << x << "," << y;
-    TIndexMask l;
+            ASSERT_EQ(m.GetCell(x, y) == BinaryMask::kContour, x % 20 == 0 || y % 20 == 0) << x << "," << y;
+    IndexMask l;
     EXPECT_EQ(LabelRegions(m, l), 2000);
 }
 
@@ -194,12 +194,12 @@ TEST(Mosaic, AFlatPictureWithoutContourComesOutUnchanged) {
 TEST(Mosaic, DiamondsAreTheSquareLatticeTurnedBy45Degrees) {
     // q = 20 turned about (10, 10): P0 (10, -4), P1 (24, 10), P2 (10, 24); lattice vectors
     // (14, 14) and (-14, 14). So the lines are y - x = 14 and x + y = 6, both mod 28.
-    TBinaryMask m;
-    m.SetSize(200, 160, TBinaryMask::kOpen);
+    BinaryMask m;
+    m.SetSize(200, 160, BinaryMask::kOpen);
     drawMosaicLattice(m, 80, 45, 1, MosaicShape::Square);
     for (int y = 0; y < 160; ++y)
         for (int x = 0; x < 200; ++x)
-            ASSERT_EQ(m.GetCell(x, y) == TBinaryMask::kContour, mod(y - x, 28) == 14 || mod(x + y, 28) == 6)
+            ASSERT_EQ(m.GetCell(x, y) == BinaryMask::kContour, mod(y - x, 28) == 14 || mod(x + y, 28) == 6)
                 << x << "," << y;
 
     Image a = noiseImage(200, 160, 4), b = a;
@@ -212,16 +212,16 @@ TEST(Mosaic, HexagonsOfSide12AndHalfHeight10) {
     // N = 2000 on 1000 x 800: t = Round(sqrt(800 / 3 sqrt 3)) = 12, h = Round(6 sqrt 3) = 10. The
     // cell at i = 0, j = 1 sits at (-6, 10): top edge (0, 10)-(12, 10), right edges to (18, 20)
     // and on to (12, 30), bottom edge (0, 30)-(12, 30), centre (6, 20).
-    TBinaryMask m;
-    m.SetSize(1000, 800, TBinaryMask::kOpen);
+    BinaryMask m;
+    m.SetSize(1000, 800, BinaryMask::kOpen);
     drawMosaicLattice(m, 2000, 0, 1, MosaicShape::Hexagon);
     for (int x = 0; x <= 12; ++x) {
-        EXPECT_EQ(m.GetCell(x, 10), TBinaryMask::kContour) << x;
-        EXPECT_EQ(m.GetCell(x, 30), TBinaryMask::kContour) << x;
+        EXPECT_EQ(m.GetCell(x, 10), BinaryMask::kContour) << x;
+        EXPECT_EQ(m.GetCell(x, 30), BinaryMask::kContour) << x;
     }
-    for (auto [x, y] : {std::pair{15, 15}, {18, 20}, {15, 25}}) EXPECT_EQ(m.GetCell(x, y), TBinaryMask::kContour);
+    for (auto [x, y] : {std::pair{15, 15}, {18, 20}, {15, 25}}) EXPECT_EQ(m.GetCell(x, y), BinaryMask::kContour);
     for (auto [x, y] : {std::pair{6, 20}, {6, 11}, {6, 29}, {0, 11}, {0, 29}, {16, 20}})
-        EXPECT_EQ(m.GetCell(x, y), TBinaryMask::kOpen) << x << "," << y;
+        EXPECT_EQ(m.GetCell(x, y), BinaryMask::kOpen) << x << "," << y;
 }
 
 TEST(Mosaic, NoCellsMakesThePictureOneCellOfItsMeanColour) {

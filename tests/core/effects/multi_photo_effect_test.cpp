@@ -1,9 +1,9 @@
 // The multi-photo effect: a grid of small copies, mostly seen through a magnifying lens.
 #include <gtest/gtest.h>
 
-#include "base/parallel.h"
-#include "effects/multi_photo.h"
-#include "imageops/geometry.h"
+#include "core/base/parallel.h"
+#include "core/effects/multi_photo.h"
+#include "core/imageops/geometry.h"
 #include "support/test_support.h"
 
 namespace vx::effects {

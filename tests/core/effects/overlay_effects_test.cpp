@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "base/parallel.h"
-#include "base/paths.h"
-#include "base/random.h"
-#include "document/picture_io.h"
-#include "effects/effect_registry.h"
-#include "effects/overlay_effects.h"
-#include "imageops/colour.h"
-#include "test_support.h"
+#include "core/base/parallel.h"
+#include "core/base/paths.h"
+#include "core/base/random.h"
+#include "core/document/picture_io.h"
+#include "core/effects/effect_registry.h"
+#include "core/effects/overlay_effects.h"
+#include "core/imageops/colour.h"
+#include "support/test_support.h"
 
 namespace vx::effects {
 namespace {

@@ -1,8 +1,8 @@
-// TPixels: the supersampled raster of the cell effects.
+// PixelGrid: the supersampled raster of the cell effects.
 #include <gtest/gtest.h>
 
-#include "base/parallel.h"
-#include "effects/pixels.h"
+#include "core/base/parallel.h"
+#include "core/effects/pixel_grid.h"
 #include "support/test_support.h"
 
 namespace vx::effects {
@@ -11,8 +11,8 @@ namespace {
 using test::noiseImage;
 using test::sameImage;
 
-TEST(TPixels, AllocateDerivesTheScaledSizesAndFills) {
-    TPixels p;
+TEST(PixelGrid, AllocateDerivesTheScaledSizesAndFills) {
+    PixelGrid p;
     EXPECT_EQ(p.Scale(), 1);
     p.Allocate(5, 3, 2, 7);
     EXPECT_EQ(p.Width(), 5);
@@ -28,8 +28,8 @@ TEST(TPixels, AllocateDerivesTheScaledSizesAndFills) {
     EXPECT_EQ(p.Scale(), 1);
 }
 
-TEST(TPixels, SetPixelAtScaleOneIgnoresPointsOutside) {
-    TPixels p;
+TEST(PixelGrid, SetPixelAtScaleOneIgnoresPointsOutside) {
+    PixelGrid p;
     p.Allocate(3, 2, 1, 0);
     p.SetPixel(2, 1, rgb(1, 2, 3));
     for (auto [x, y] : {std::pair{-1, 0}, {3, 0}, {0, -1}, {0, 2}}) p.SetPixel(x, y, rgb(9, 9, 9));
@@ -47,7 +47,7 @@ struct BlockCase {
 class SetPixelScale2 : public ::testing::TestWithParam<BlockCase> {};
 TEST_P(SetPixelScale2, WritesOnlyThePartOfTheBlockBeforeTheLastWorkingRowAndColumn) {
     const BlockCase& c = GetParam();
-    TPixels p;
+    PixelGrid p;
     p.Allocate(3, 2, 2, 255);
     p.SetPixel(c.x, c.y, rgb(10, 20, 30));
     for (int j = 0; j < 4; ++j)
@@ -58,7 +58,7 @@ TEST_P(SetPixelScale2, WritesOnlyThePartOfTheBlockBeforeTheLastWorkingRowAndColu
         }
 }
 INSTANTIATE_TEST_SUITE_P(
-    TPixels, SetPixelScale2,
+    PixelGrid, SetPixelScale2,
     ::testing::Values(BlockCase{"inside", 1, 0, {{2, 0}, {3, 0}, {2, 1}, {3, 1}}},
                       BlockCase{"last_column_left_half", 2, 0, {{4, 0}, {4, 1}}},
                       BlockCase{"last_row_top_half", 1, 1, {{2, 2}, {3, 2}}},
@@ -68,8 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Working pixel (i, j) of a test raster: blue i + 10 j, green 3 i, red 5 j.
-TPixels gradedScale2(int w, int h) {
-    TPixels p;
+PixelGrid gradedScale2(int w, int h) {
+    PixelGrid p;
     p.Allocate(w, h, 2, 0);
     for (int j = 0; j < 2 * h; ++j)
         for (int i = 0; i < 2 * w; ++i) {
@@ -84,8 +84,8 @@ TPixels gradedScale2(int w, int h) {
 // red (40y + 30) div 4 = 10y + 7 (every quotient truncated).
 Bgr offsetBlock(int x, int y) { return rgb(10 * y + 7, 6 * x + 4, 2 * x + 20 * y + 16); }
 
-TEST(TPixels, GetBlockAverageReadsOneWorkingPixelDownAndRight) {
-    const TPixels p = gradedScale2(5, 4);
+TEST(PixelGrid, GetBlockAverageReadsOneWorkingPixelDownAndRight) {
+    const PixelGrid p = gradedScale2(5, 4);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 4; ++x) EXPECT_EQ(p.GetBlockAverage(x, y), offsetBlock(x, y)) << x << "," << y;
     EXPECT_FALSE(p.GetBlockAverage(5, 0).has_value());
@@ -93,9 +93,9 @@ TEST(TPixels, GetBlockAverageReadsOneWorkingPixelDownAndRight) {
     EXPECT_FALSE(p.GetBlockAverage(-1, 0).has_value());
 }
 
-TEST(TPixels, DownsampleRepeatsTheRowAboveAndColumnWidthMinus3AtTheEdges) {
+TEST(PixelGrid, DownsampleRepeatsTheRowAboveAndColumnWidthMinus3AtTheEdges) {
     for (auto [w, h] : {std::pair{4, 3}, {6, 5}}) {
-        TPixels p = gradedScale2(w, h);
+        PixelGrid p = gradedScale2(w, h);
         p.Downsample();
         ASSERT_EQ(p.Scale(), 1);
         ASSERT_EQ(p.ScaledWidth(), w);
@@ -106,8 +106,8 @@ TEST(TPixels, DownsampleRepeatsTheRowAboveAndColumnWidthMinus3AtTheEdges) {
     }
 }
 
-TEST(TPixels, DownsampleOfAUniformRasterKeepsItsColourEvenWhereSetPixelSkipped) {
-    TPixels p;
+TEST(PixelGrid, DownsampleOfAUniformRasterKeepsItsColourEvenWhereSetPixelSkipped) {
+    PixelGrid p;
     p.Allocate(7, 5, 2, 255);
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 7; ++x) p.SetPixel(x, y, rgb(40, 90, 200));
@@ -116,9 +116,9 @@ TEST(TPixels, DownsampleOfAUniformRasterKeepsItsColourEvenWhereSetPixelSkipped) 
     EXPECT_TRUE(sameImage(Image::filled(7, 5, rgb(40, 90, 200)), out));
 }
 
-TEST(TPixels, DownsampleOfTinyRastersStaysInside) {
+TEST(PixelGrid, DownsampleOfTinyRastersStaysInside) {
     for (auto [w, h] : {std::pair{1, 1}, {2, 1}, {1, 3}, {2, 2}}) {
-        TPixels p;
+        PixelGrid p;
         p.Allocate(w, h, 2, 255);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) p.SetPixel(x, y, rgb(1, 2, 3));
@@ -128,28 +128,28 @@ TEST(TPixels, DownsampleOfTinyRastersStaysInside) {
     }
 }
 
-TEST(TPixels, LoadWithScale2UpsamplesIntoBlocksAndSaveAtScale1RoundTrips) {
+TEST(PixelGrid, LoadWithScale2UpsamplesIntoBlocksAndSaveAtScale1RoundTrips) {
     const Image src = noiseImage(5, 4, 11);
-    TPixels p;
+    PixelGrid p;
     p.LoadFromBitmap(src, 2);
     ASSERT_EQ(p.Scale(), 2);
     for (int j = 0; j < 8; ++j)
         for (int i = 0; i < 10; ++i) ASSERT_EQ(p.GetPixel(i, j), src.at(i / 2, j / 2)) << i << "," << j;
 
-    TPixels q;
+    PixelGrid q;
     q.LoadFromBitmap(src, 1);
     Image out = Image::filled(2, 2, rgb(0, 0, 0));  // another size: made to fit
     q.SaveToBitmap(out);
     EXPECT_TRUE(sameImage(src, out));
 }
 
-TEST(TPixels, DownsampleGivesTheSameBytesOnOneAndManyThreads) {
+TEST(PixelGrid, DownsampleGivesTheSameBytesOnOneAndManyThreads) {
     const Image src = noiseImage(257, 129, 5);
     const int before = threadCount();
     Image out[2];
     for (int t = 0; t < 2; ++t) {
         setThreadCount(t == 0 ? 1 : 8);
-        TPixels p;
+        PixelGrid p;
         p.LoadFromBitmap(src, 2);
         p.SaveToBitmap(out[t]);
     }

@@ -1,8 +1,8 @@
 // The effect catalogue's buttons: layout, captions and where each one leads.
 #include <gtest/gtest.h>
 
-#include "gallery/catalogue.h"
-#include "gallery/variant_table.h"
+#include "core/gallery/catalogue.h"
+#include "core/gallery/variant_table.h"
 
 namespace vx::gallery {
 namespace {

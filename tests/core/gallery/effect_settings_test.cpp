@@ -2,7 +2,7 @@
 // the comics presets and the pencil panel's enabled states.
 #include <gtest/gtest.h>
 
-#include "gallery/effect_settings.h"
+#include "core/gallery/effect_settings.h"
 
 namespace vx::gallery {
 namespace {

@@ -7,14 +7,14 @@
 #include <map>
 #include <tuple>
 
-#include "base/random.h"
-#include "document/document.h"
-#include "document/flatten.h"
-#include "effects/drawing_effects.h"
-#include "gallery/gallery.h"
+#include "core/base/random.h"
+#include "core/document/document.h"
+#include "core/document/flatten.h"
+#include "core/effects/drawing_effects.h"
+#include "core/gallery/gallery.h"
 #include "gallery_fixture.h"
-#include "imageops/colour.h"
-#include "test_support.h"
+#include "core/imageops/colour.h"
+#include "support/test_support.h"
 
 namespace vx::gallery {
 namespace {

@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <string>
 
-#include "base/image.h"
-#include "base/paths.h"
-#include "document/picture_io.h"
-#include "effects/data_library.h"
-#include "imageops/geometry.h"
-#include "test_support.h"
+#include "core/base/image.h"
+#include "core/base/paths.h"
+#include "core/document/picture_io.h"
+#include "core/effects/data_library.h"
+#include "core/imageops/geometry.h"
+#include "support/test_support.h"
 
 namespace vx::test {
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "effects/combination.h"
-#include "gallery/effect_settings.h"
-#include "gallery/variant_table.h"
+#include "core/effects/combination.h"
+#include "core/gallery/effect_settings.h"
+#include "core/gallery/variant_table.h"
 #include "gallery_fixture.h"
-#include "imageops/colour.h"
-#include "imageops/filters.h"
-#include "test_support.h"
+#include "core/imageops/colour.h"
+#include "core/imageops/filters.h"
+#include "support/test_support.h"
 
 namespace vx::gallery {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "base/arith.h"
-#include "imageops/colour.h"
+#include "core/base/arith.h"
+#include "core/imageops/colour.h"
 #include "support/test_support.h"
 
 namespace vx::imageops {

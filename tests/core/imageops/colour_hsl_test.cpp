@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "imageops/colour.h"
+#include "core/imageops/colour.h"
 #include "support/test_support.h"
 
 namespace vx::imageops {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "imageops/colour.h"
+#include "core/imageops/colour.h"
 #include "support/test_support.h"
 
 namespace vx::imageops {

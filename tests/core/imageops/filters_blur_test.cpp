@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "base/parallel.h"
-#include "imageops/filters.h"
-#include "test_support.h"
+#include "core/base/parallel.h"
+#include "core/imageops/filters.h"
+#include "support/test_support.h"
 
 namespace vx::imageops {
 namespace {

@@ -6,9 +6,9 @@
 #include <numbers>
 #include <vector>
 
-#include "base/arith.h"
-#include "imageops/filters.h"
-#include "test_support.h"
+#include "core/base/arith.h"
+#include "core/imageops/filters.h"
+#include "support/test_support.h"
 
 namespace vx::imageops {
 namespace {

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "base/parallel.h"
-#include "base/random.h"
-#include "imageops/registry.h"
-#include "test_support.h"
+#include "core/base/parallel.h"
+#include "core/base/random.h"
+#include "core/imageops/registry.h"
+#include "support/test_support.h"
 
 namespace vx::imageops {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "imageops/filters.h"
-#include "test_support.h"
+#include "core/imageops/filters.h"
+#include "support/test_support.h"
 
 namespace vx::imageops {
 namespace {

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "base/random.h"
-#include "imageops/filters.h"
-#include "test_support.h"
+#include "core/base/random.h"
+#include "core/imageops/filters.h"
+#include "support/test_support.h"
 
 namespace vx::imageops {
 namespace {

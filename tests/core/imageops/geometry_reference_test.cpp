@@ -7,8 +7,8 @@
 #include <numbers>
 #include <vector>
 
-#include "base/arith.h"
-#include "imageops/geometry.h"
+#include "core/base/arith.h"
+#include "core/imageops/geometry.h"
 #include "support/test_support.h"
 
 namespace vx::imageops {

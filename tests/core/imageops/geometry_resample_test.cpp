@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "base/parallel.h"
-#include "imageops/geometry.h"
+#include "core/base/parallel.h"
+#include "core/imageops/geometry.h"
 #include "support/test_support.h"
 
 namespace vx::imageops {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "base/parallel.h"
-#include "base/random.h"
-#include "imageops/registry.h"
+#include "core/base/parallel.h"
+#include "core/base/random.h"
+#include "core/imageops/registry.h"
 #include "support/test_support.h"
 
 namespace vx::imageops {

@@ -1,11 +1,11 @@
 // The selection scope: an operation on the selection's rectangle, written back by the mask.
-#include "imageops/selection.h"
+#include "core/imageops/selection.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "imageops/colour.h"
+#include "core/imageops/colour.h"
 #include "support/test_support.h"
 
 namespace vx::imageops {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "base/file_util.h"
-#include "base/ini.h"
-#include "document/picture_io.h"
-#include "imageops/geometry.h"
-#include "test_support.h"
+#include "core/base/file_util.h"
+#include "core/base/ini.h"
+#include "core/document/picture_io.h"
+#include "core/imageops/geometry.h"
+#include "support/test_support.h"
 
 namespace vx {
 namespace {

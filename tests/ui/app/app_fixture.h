@@ -7,18 +7,18 @@
 #include <QTimer>
 #include <memory>
 
-#include "app/t_form1.h"
-#include "base/paths.h"
-#include "document/picture_io.h"
-#include "ui/qt_env.h"
-#include "test_support.h"
-#include "widgets/prompts.h"
+#include "ui/app/main_window.h"
+#include "core/base/paths.h"
+#include "core/document/picture_io.h"
+#include "support/qt_env.h"
+#include "support/test_support.h"
+#include "ui/widgets/prompts.h"
 
 namespace vx::test {
 
 struct AppFixture : ::testing::Test {
     std::string home;
-    std::unique_ptr<vx::ui::TForm1> form;
+    std::unique_ptr<vx::ui::MainWindow> form;
     // Answers and records of the prompts.
     QString openAnswer, saveAnswer;
     QStringList saveFiltersSeen, openFiltersSeen, openTitles;
@@ -65,7 +65,7 @@ struct AppFixture : ::testing::Test {
     }
 
     void makeForm(bool show = true) {
-        form = std::make_unique<vx::ui::TForm1>();
+        form = std::make_unique<vx::ui::MainWindow>();
         if (show) {
             form->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));

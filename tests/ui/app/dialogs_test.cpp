@@ -16,22 +16,22 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/t_visual_jpeg.h"
-#include "app/t_what_do.h"
+#include "ui/document/jpeg_optimise_dialog.h"
+#include "ui/app/processing_choice_dialog.h"
 #include "app_fixture.h"
-#include "base/arith.h"
-#include "widgets/print_dialog.h"
-#include "widgets/thumb_grid.h"
+#include "core/base/arith.h"
+#include "ui/widgets/print_dialog.h"
+#include "ui/widgets/thumb_grid.h"
 
 using vx::ui::PrintDialog;
-using vx::ui::TVisualJPEG;
-using vx::ui::TWhatDo;
+using vx::ui::JpegOptimiseDialog;
+using vx::ui::ProcessingChoiceDialog;
 
 using DialogsTest = vx::test::AppFixture;
 
 TEST_F(DialogsTest, OptimisationPanelsForAThousandSquarePicture) {
     makeForm();
-    TVisualJPEG& d = *form->VisualJPEG;
+    JpegOptimiseDialog& d = *form->VisualJPEG;
     EXPECT_EQ(d.windowTitle(), "Optimalizovat JPEG");
     EXPECT_EQ(d.Compress->value(), 80);
     EXPECT_EQ(d.Smooth->value(), 0);
@@ -55,7 +55,7 @@ TEST_F(DialogsTest, OptimisationPanelsForAThousandSquarePicture) {
 
 TEST_F(DialogsTest, OptimisationSaveAddsJpgOnlyWhenMissing) {
     makeForm();
-    TVisualJPEG& d = *form->VisualJPEG;
+    JpegOptimiseDialog& d = *form->VisualJPEG;
     d.prepare(vx::Image::filled(20, 10, vx::rgb(100, 150, 200)));
     struct Case { std::string chosen, written; };
     const Case cases[] = {{home + "/plain", home + "/plain.jpg"}, {home + "/existing.jpg", home + "/existing.jpg"}};
@@ -146,7 +146,7 @@ TEST_F(DialogsTest, ProcessingChoiceFromFuncPictures) {
         vx::document::writeImage(home + name, vx::Image::filled(20, 20, vx::rgb(i * 20, 0, 0)));
     }
     makeForm();
-    TWhatDo& w = *form->WhatDo;
+    ProcessingChoiceDialog& w = *form->WhatDo;
     EXPECT_EQ(w.windowTitle(), "Hlavní funkce pro zpracování");
     ASSERT_EQ(w.Grid->count(), 12);
     EXPECT_EQ(w.Grid->selectedIndex(), 0);
@@ -157,7 +157,7 @@ TEST_F(DialogsTest, ProcessingChoiceFromFuncPictures) {
 
     // Ctrl+G opens the dialog although its item is not shown; "Vybrat" starts the timer.
     bool shown = false;
-    whenModal<TWhatDo>([&](TWhatDo* d) {
+    whenModal<ProcessingChoiceDialog>([&](ProcessingChoiceDialog* d) {
         shown = true;
         d->Grid->setSelectedIndex(2);
         d->sButton1->click();
@@ -170,8 +170,8 @@ TEST_F(DialogsTest, ProcessingChoiceFromFuncPictures) {
 
     // "Автом. улучшение" asks for the enhancement dialog and keeps the mode.
     int enhance = 0;
-    QObject::connect(form.get(), &vx::ui::TForm1::autoEnhanceRequested, [&] { ++enhance; });
-    whenModal<TWhatDo>([](TWhatDo* d) {
+    QObject::connect(form.get(), &vx::ui::MainWindow::autoEnhanceRequested, [&] { ++enhance; });
+    whenModal<ProcessingChoiceDialog>([](ProcessingChoiceDialog* d) {
         d->Grid->setSelectedIndex(1);
         d->sButton1->click();
     });
@@ -188,7 +188,7 @@ TEST_F(DialogsTest, ProcessingChoiceFromFuncPictures) {
     EXPECT_EQ(form->modeIndex(), 2);
 
     // "Zavřít" makes no choice.
-    whenModal<TWhatDo>([](TWhatDo* d) {
+    whenModal<ProcessingChoiceDialog>([](ProcessingChoiceDialog* d) {
         d->Grid->setSelectedIndex(5);
         d->sButton2->click();
     });
@@ -199,7 +199,7 @@ TEST_F(DialogsTest, ProcessingChoiceFromFuncPictures) {
 
 TEST(ProcessingChoice, CellsChooseTheirModes) {
     const int expected[12] = {1, -1, 2, 4, 5, 3, 9, 7, 8, 6, 10, 11};
-    for (int i = 0; i < 12; ++i) EXPECT_EQ(TWhatDo::modeFor(i), expected[i]) << i;
-    EXPECT_EQ(TWhatDo::modeFor(-1), -1);
-    EXPECT_EQ(TWhatDo::captions().size(), 12);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(ProcessingChoiceDialog::modeFor(i), expected[i]) << i;
+    EXPECT_EQ(ProcessingChoiceDialog::modeFor(-1), -1);
+    EXPECT_EQ(ProcessingChoiceDialog::captions().size(), 12);
 }

@@ -5,8 +5,8 @@
 #include <QTabWidget>
 
 #include "app_fixture.h"
-#include "editor/editor_page.h"
-#include "editor/t_siza.h"
+#include "ui/editor/editor_page.h"
+#include "ui/editor/resize_dialog.h"
 
 using EditorWiring = vx::test::AppFixture;
 
@@ -44,7 +44,7 @@ TEST_F(EditorWiring, EditorModeShowsThePreviewAndTheImageMenuMakesUndoSteps) {
 
     // "Změna velikosti" opens the resize dialog.
     bool shown = false;
-    whenModal<vx::ui::TSiza>([&](vx::ui::TSiza* d) {
+    whenModal<vx::ui::ResizeDialog>([&](vx::ui::ResizeDialog* d) {
         shown = true;
         d->reject();
     });

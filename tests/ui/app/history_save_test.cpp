@@ -5,10 +5,10 @@
 #include <QClipboard>
 #include <fstream>
 
-#include "app/t_jpeg_simple.h"
+#include "ui/document/jpeg_quality_dialog.h"
 #include "app_fixture.h"
 
-using vx::ui::TJpegSimple;
+using vx::ui::JpegQualityDialog;
 
 using HistoryTest = vx::test::AppFixture;
 using SaveTest = vx::test::AppFixture;
@@ -146,7 +146,7 @@ TEST_F(SaveTest, JpegAsksTheQualityWhichStaysForTheRun) {
     EXPECT_TRUE(saveFilterSeen.isEmpty());
     saveAnswer = QString::fromStdString(home + "/q.jpg");
     int shownWith = -1;
-    whenModal<TJpegSimple>([&](TJpegSimple* d) {
+    whenModal<JpegQualityDialog>([&](JpegQualityDialog* d) {
         shownWith = d->JComp->value();
         EXPECT_EQ(d->windowTitle(), "JPEG komprese");
         d->JComp->setValue(55);
@@ -156,7 +156,7 @@ TEST_F(SaveTest, JpegAsksTheQualityWhichStaysForTheRun) {
     EXPECT_TRUE(saveFilterSeen.startsWith("JPEG"));  // selected at start
     EXPECT_EQ(shownWith, 80);
     EXPECT_EQ(form->jpegParams().quality, 55);
-    whenModal<TJpegSimple>([&](TJpegSimple* d) {
+    whenModal<JpegQualityDialog>([&](JpegQualityDialog* d) {
         shownWith = d->JComp->value();
         d->reject();  // the close button also takes the value
     });
@@ -187,7 +187,7 @@ TEST_F(HistoryTest, UndoInTheEditorModeAsksForAPreviewRefresh) {
     openAnswer = picture("a.png", 30, 20);
     form->openWithDialog();  // mode index 1
     int refreshes = 0;
-    QObject::connect(form.get(), &vx::ui::TForm1::editorPreviewRefreshRequested, [&] { ++refreshes; });
+    QObject::connect(form.get(), &vx::ui::MainWindow::editorPreviewRefreshRequested, [&] { ++refreshes; });
     change(form->document(), "Undo Edit", vx::rgb(1, 1, 1));
     form->undo();
     EXPECT_EQ(refreshes, 1);

@@ -8,8 +8,8 @@
 #include <fstream>
 
 #include "app_fixture.h"
-#include "widgets/image_view.h"
-#include "widgets/thumb_grid.h"
+#include "ui/widgets/image_view.h"
+#include "ui/widgets/thumb_grid.h"
 
 using vx::ui::ImageView;
 using vx::ui::ThumbGrid;
@@ -28,7 +28,7 @@ void dirty(vx::document::Document& d) {
     d.layers().add(vx::document::Layer(vx::Image::filled(4, 4, vx::rgb(9, 9, 9))));
 }
 
-void expectFreshlyOpened(vx::ui::TForm1& f, const QString& path, vx::Bgr colour) {
+void expectFreshlyOpened(vx::ui::MainWindow& f, const QString& path, vx::Bgr colour) {
     const auto& d = f.document();
     EXPECT_EQ(d.layers().count(), 1);
     EXPECT_EQ(d.workingImage().at(0, 0), colour);
@@ -179,7 +179,7 @@ TEST_F(OpenTest, RestoreSourceReloadsTheOpenedFile) {
 
 namespace {
 // Make the main view's client area exactly w x h.
-void sizeView(vx::ui::TForm1& f, int w, int h) {
+void sizeView(vx::ui::MainWindow& f, int w, int h) {
     auto* v = f.findChild<ImageView*>("Imaga");
     for (int i = 0; i < 3; ++i) {
         const QSize now = v->clientSize();

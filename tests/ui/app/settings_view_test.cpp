@@ -12,8 +12,8 @@
 #include <sstream>
 
 #include "app_fixture.h"
-#include "base/ini.h"
-#include "widgets/image_view.h"
+#include "core/base/ini.h"
+#include "ui/widgets/image_view.h"
 
 using vx::ui::ImageView;
 
@@ -214,7 +214,7 @@ TEST_F(ViewOptionsTest, FullScreenPreviewClosesWithEscapeAndKeepsThePicture) {
     QTimer::singleShot(50, [&] {
         QWidget* w = QApplication::activeModalWidget();
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->objectName(), "TFullSC");
+        EXPECT_EQ(w->objectName(), "FullScreenPreview");
         EXPECT_EQ(w->windowTitle(), "Náhled plné obrazovky");
         shown = true;
         QTest::keyClick(w, Qt::Key_Escape);

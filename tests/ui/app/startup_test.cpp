@@ -13,7 +13,7 @@
 
 #include "app_fixture.h"
 
-using vx::ui::TForm1;
+using vx::ui::MainWindow;
 
 static auto* const kEnv = ::testing::AddGlobalTestEnvironment(new vx::test::QtEnvironment);
 
@@ -158,7 +158,7 @@ TEST_F(StartupTest, ModeListHoldsTheTwelveModes) {
 TEST_F(StartupTest, AboutBoxTexts) {
     makeForm();
     whenModal<QDialog>([](QDialog* d) {
-        EXPECT_EQ(d->objectName(), "TAbout");
+        EXPECT_EQ(d->objectName(), "AboutDialog");
         EXPECT_EQ(d->windowTitle(), "O programu");
         EXPECT_EQ(d->findChild<QLabel*>("ProductName")->text(), "Vexlane");
         EXPECT_TRUE(d->findChild<QLabel*>("Comments")->text().startsWith("Vexlane je nový program"));

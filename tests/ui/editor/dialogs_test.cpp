@@ -6,22 +6,22 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 
-#include "editor/edit.h"
-#include "editor/editor_page.h"
-#include "editor/enhance.h"
-#include "editor/image_menu_actions.h"
-#include "editor/t_enh.h"
-#include "editor/t_siza.h"
+#include "core/editor/edit.h"
+#include "ui/editor/editor_page.h"
+#include "core/editor/enhance.h"
+#include "ui/editor/image_menu_actions.h"
+#include "ui/editor/auto_enhance_dialog.h"
+#include "ui/editor/resize_dialog.h"
 #include "editor_ui_fixture.h"
-#include "widgets/prompts.h"
-#include "widgets/thumb_grid.h"
+#include "ui/widgets/prompts.h"
+#include "ui/widgets/thumb_grid.h"
 
 using vx::Image;
 using vx::test::noiseImage;
 using vx::test::sameImage;
 using vx::ui::ImageMenuActions;
-using vx::ui::TENH;
-using vx::ui::TSiza;
+using vx::ui::AutoEnhanceDialog;
+using vx::ui::ResizeDialog;
 
 namespace {
 
@@ -34,11 +34,11 @@ void typeInto(QSpinBox* box, const QString& text) {
 
 }  // namespace
 
-// ---- TSiza ---------------------------------------------------------------------------------------
+// ---- ResizeDialog ---------------------------------------------------------------------------------------
 
 TEST_F(EditorDialogs, ResizeFieldsFollowEachOtherOnce) {
     load(Image::filled(1600, 1200, vx::rgb(10, 20, 30)));
-    TSiza dlg(doc);
+    ResizeDialog dlg(doc);
     dlg.activate();
     auto* dw = dlg.findChild<QSpinBox*>("DW");
     auto* dh = dlg.findChild<QSpinBox*>("DH");
@@ -71,7 +71,7 @@ TEST_F(EditorDialogs, ResizeFieldsFollowEachOtherOnce) {
 TEST_F(EditorDialogs, ResizeFilterListAndSameSizeStillMakesAStep) {
     const Image photo = noiseImage(40, 30, 3);
     load(photo);
-    TSiza dlg(doc);
+    ResizeDialog dlg(doc);
     auto* filters = dlg.findChild<QComboBox*>("ResFilter");
     ASSERT_NE(filters, nullptr);
     const QStringList items = {QStringLiteral("Bilinear"), QStringLiteral("Čtyřúhelník"), QStringLiteral("Mitchell"),
@@ -94,7 +94,7 @@ TEST_F(EditorDialogs, ResizeTooLargeIsReportedAndChangesNothing) {
     load(photo);
     QString shown;
     vx::ui::prompts().error = [&](QWidget*, const QString&, const QString& text) { shown = text; };
-    TSiza dlg(doc);
+    ResizeDialog dlg(doc);
     dlg.show();
     dlg.findChild<QCheckBox*>("Ratio")->setChecked(false);
     dlg.findChild<QSpinBox*>("DW")->setValue(100000);
@@ -107,14 +107,14 @@ TEST_F(EditorDialogs, ResizeTooLargeIsReportedAndChangesNothing) {
     EXPECT_TRUE(sameImage(photo, doc.workingImage(), "unchanged"));
 }
 
-// ---- TENH ----------------------------------------------------------------------------------------
+// ---- AutoEnhanceDialog ----------------------------------------------------------------------------------------
 
 TEST_F(EditorDialogs, EnhancementFillsSixCaptionedThumbnails) {
     struct Case { int w, h, thumbW, thumbH; };
     const Case cases[] = {{120, 80, 200, 133}, {80, 120, 133, 200}};  // 200 on the longer side
     for (const Case& c : cases) {
         load(noiseImage(c.w, c.h, 21));
-        TENH dlg(doc);
+        AutoEnhanceDialog dlg(doc);
         QStringList titlesWhileFilling;
         QObject::connect(dlg.MV1, &vx::ui::ThumbGrid::selectionChanged, &dlg,
                          [&](int) { titlesWhileFilling << dlg.windowTitle(); });
@@ -140,7 +140,7 @@ TEST_F(EditorDialogs, EnhancementFillsSixCaptionedThumbnails) {
 TEST_F(EditorDialogs, EnhancementAppliesTheChosenThumbnail) {
     const Image photo = noiseImage(90, 60, 5);
     load(photo);
-    TENH dlg(doc);
+    AutoEnhanceDialog dlg(doc);
     dlg.resize(660, 500);
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
@@ -191,8 +191,8 @@ TEST_F(EditorDialogs, ImageMenuCommandsMakeTheirUndoSteps) {
     QWidget window;
     for (const char* n : {"MMirror", "MFlipV", "MResize", "MAutoEnhance", "MGray", "MSharpen", "MShadow"})
         (new QAction(&window))->setObjectName(n);
-    TSiza siza(doc, &window);
-    TENH enh(doc, &window);
+    ResizeDialog siza(doc, &window);
+    AutoEnhanceDialog enh(doc, &window);
     ImageMenuActions actions(doc, &siza, &enh);
     EXPECT_EQ(actions.connectMenuItems(&window), 7);
 

@@ -7,8 +7,8 @@
 #include <QSlider>
 #include <QTabWidget>
 
-#include "editor/edit.h"
-#include "editor/editor_page.h"
+#include "core/editor/edit.h"
+#include "ui/editor/editor_page.h"
 #include "editor_ui_fixture.h"
 
 using vx::Image;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "document/document.h"
-#include "test_support.h"
-#include "ui/qt_env.h"
-#include "widgets/image_view.h"
+#include "core/document/document.h"
+#include "support/test_support.h"
+#include "support/qt_env.h"
+#include "ui/widgets/image_view.h"
 
 namespace vx::ui::test {
 

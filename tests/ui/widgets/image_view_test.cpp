@@ -3,9 +3,9 @@
 #include <QTest>
 #include <QWheelEvent>
 
-#include "document/layer_stack.h"
-#include "ui/qt_env.h"
-#include "widgets/image_view.h"
+#include "core/document/layer_stack.h"
+#include "support/qt_env.h"
+#include "ui/widgets/image_view.h"
 
 using vx::document::Layer;
 using vx::document::LayerStack;

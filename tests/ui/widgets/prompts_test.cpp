@@ -4,9 +4,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "document/picture_io.h"
-#include "test_support.h"
-#include "widgets/prompts.h"
+#include "core/document/picture_io.h"
+#include "support/test_support.h"
+#include "ui/widgets/prompts.h"
 
 TEST(OpenDialog, ShowsTitleFiltersAndAPreviewOfTheFile) {
     vx::ui::resetPrompts();

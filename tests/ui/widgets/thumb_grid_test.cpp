@@ -2,10 +2,10 @@
 #include <QTest>
 #include <QThreadPool>
 
-#include "document/picture_io.h"
-#include "ui/qt_env.h"
-#include "test_support.h"
-#include "widgets/thumb_grid.h"
+#include "core/document/picture_io.h"
+#include "support/qt_env.h"
+#include "support/test_support.h"
+#include "ui/widgets/thumb_grid.h"
 
 using vx::ui::ThumbGrid;
 

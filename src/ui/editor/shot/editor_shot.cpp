@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <exception>
 
-#include "document/document.h"
-#include "document/fit_rule.h"
-#include "editor/editor_page.h"
-#include "widgets/image_view.h"
+#include "core/document/document.h"
+#include "core/document/fit_rule.h"
+#include "ui/editor/editor_page.h"
+#include "ui/widgets/image_view.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

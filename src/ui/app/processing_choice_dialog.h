@@ -1,5 +1,5 @@
 #pragma once
-// `TWhatDo`: the processing-choice dialog, a grid of the twelve main functions.
+// `ProcessingChoiceDialog`: the processing-choice dialog, a grid of the twelve main functions.
 #include <QDialog>
 
 class QPushButton;
@@ -8,11 +8,11 @@ namespace vx::ui {
 
 class ThumbGrid;
 
-class TWhatDo : public QDialog {
+class ProcessingChoiceDialog : public QDialog {
     Q_OBJECT
 public:
     /// Fills the grid from `Func/*.jpg` of the program folder on a `background` colour.
-    explicit TWhatDo(const QColor& background, QWidget* parent = nullptr);
+    explicit ProcessingChoiceDialog(const QColor& background, QWidget* parent = nullptr);
 
     /// The twelve captions, cell by cell.
     static QStringList captions();

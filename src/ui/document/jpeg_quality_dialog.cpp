@@ -1,4 +1,4 @@
-#include "app/t_jpeg_simple.h"
+#include "ui/document/jpeg_quality_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,8 +8,8 @@
 
 namespace vx::ui {
 
-TJpegSimple::TJpegSimple(QWidget* parent) : QDialog(parent) {
-    setObjectName("TJpegSimple");
+JpegQualityDialog::JpegQualityDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName("JpegQualityDialog");
     setWindowTitle(QStringLiteral("JPEG komprese"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
@@ -33,14 +33,14 @@ TJpegSimple::TJpegSimple(QWidget* parent) : QDialog(parent) {
     lay->addWidget(sButton1, 0, Qt::AlignHCenter);
 }
 
-void TJpegSimple::showEvent(QShowEvent* e) {
+void JpegQualityDialog::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (parentWidget()) move(parentWidget()->geometry().center() - rect().center());
     JComp->setFocus();
     JComp->selectAll();
 }
 
-int TJpegSimple::ask() {
+int JpegQualityDialog::ask() {
     exec();
     JComp->interpretText();
     return JComp->value();

@@ -1,12 +1,12 @@
 #pragma once
-// `TENH` ("Autom. zlepšení obrázku"): six 200-pixel thumbnails of the picture, each with one
+// `AutoEnhanceDialog` ("Autom. zlepšení obrázku"): six 200-pixel thumbnails of the picture, each with one
 // automatic correction, filled in one after another; "ANO" or a double click applies the chosen
 // one to the working image as one undo step.
 #include <QDialog>
 #include <functional>
 
-#include "document/document.h"
-#include "imageops/selection.h"
+#include "core/document/document.h"
+#include "core/imageops/selection.h"
 
 class QLabel;
 class QPushButton;
@@ -15,10 +15,10 @@ namespace vx::ui {
 
 class ThumbGrid;
 
-class TENH : public QDialog {
+class AutoEnhanceDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TENH(vx::document::Document& doc, QWidget* parent = nullptr);
+    explicit AutoEnhanceDialog(vx::document::Document& doc, QWidget* parent = nullptr);
 
     /// Where the correction is confined to (the editor's crop rectangle while it is open); none
     /// by default.

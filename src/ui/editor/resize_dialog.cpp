@@ -1,4 +1,4 @@
-#include "t_siza.h"
+#include "resize_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,7 +9,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "widgets/prompts.h"
+#include "ui/widgets/prompts.h"
 
 namespace vx::ui {
 
@@ -17,8 +17,8 @@ namespace {
 QString u8(const char* s) { return QString::fromUtf8(s); }
 }  // namespace
 
-TSiza::TSiza(vx::document::Document& doc, QWidget* parent) : QDialog(parent), doc_(doc) {
-    setObjectName("TSiza");
+ResizeDialog::ResizeDialog(vx::document::Document& doc, QWidget* parent) : QDialog(parent), doc_(doc) {
+    setObjectName("ResizeDialog");
     setWindowTitle(u8(vx::editor::kResizeCaption));
     setModal(true);
     auto* lay = new QVBoxLayout(this);
@@ -68,34 +68,34 @@ TSiza::TSiza(vx::document::Document& doc, QWidget* parent) : QDialog(parent), do
 
     s_.filterItem = 0;
     s_.keepRatio = true;
-    connect(DW, &QSpinBox::valueChanged, this, &TSiza::onWidth);
-    connect(DH, &QSpinBox::valueChanged, this, &TSiza::onHeight);
+    connect(DW, &QSpinBox::valueChanged, this, &ResizeDialog::onWidth);
+    connect(DH, &QSpinBox::valueChanged, this, &ResizeDialog::onHeight);
     connect(Ratio, &QCheckBox::toggled, this, [this](bool on) { s_.keepRatio = on; });
     connect(ResFilter, &QComboBox::currentIndexChanged, this, [this](int i) { s_.filterItem = i; });
-    connect(sButton1, &QPushButton::clicked, this, &TSiza::pressOk);
+    connect(sButton1, &QPushButton::clicked, this, &ResizeDialog::pressOk);
     connect(sButton2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TSiza::showEvent(QShowEvent* e) {
+void ResizeDialog::showEvent(QShowEvent* e) {
     activate();
     QDialog::showEvent(e);
 }
 
-void TSiza::activate() {
+void ResizeDialog::activate() {
     vx::editor::activateResize(s_, doc_);
     s_.filterItem = ResFilter->currentIndex();
     s_.keepRatio = Ratio->isChecked();
     showFields();
 }
 
-void TSiza::showFields() {
+void ResizeDialog::showFields() {
     linking_ = true;
     DW->setValue(s_.width);
     DH->setValue(s_.height);
     linking_ = false;
 }
 
-void TSiza::onWidth(int v) {
+void ResizeDialog::onWidth(int v) {
     if (linking_) return;
     vx::editor::setResizeWidth(s_, v);
     linking_ = true;  // only the other field follows; the one being typed in is left alone
@@ -103,7 +103,7 @@ void TSiza::onWidth(int v) {
     linking_ = false;
 }
 
-void TSiza::onHeight(int v) {
+void ResizeDialog::onHeight(int v) {
     if (linking_) return;
     vx::editor::setResizeHeight(s_, v);
     linking_ = true;
@@ -111,7 +111,7 @@ void TSiza::onHeight(int v) {
     linking_ = false;
 }
 
-void TSiza::pressOk() {
+void ResizeDialog::pressOk() {
     s_.width = DW->value();
     s_.height = DH->value();
     s_.filterItem = ResFilter->currentIndex();

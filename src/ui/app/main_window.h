@@ -1,5 +1,5 @@
 #pragma once
-// `TForm1`: the main window. Tool bar, the right-hand page control `MegaTab`, the main view
+// `MainWindow`: the main window. Tool bar, the right-hand page control `MegaTab`, the main view
 // `Imaga` with its view panel, the menu, the status bar `Stata`, mode switching, opening, saving,
 // export, printing, settings and the recent-file list. The pixels are the Document's.
 #include <QMainWindow>
@@ -7,11 +7,11 @@
 #include <QTimer>
 #include <memory>
 
-#include "document/document.h"
-#include "document/picture_io.h"
-#include "document/recent_list.h"
-#include "document/settings.h"
-#include "effects/progress.h"
+#include "core/document/document.h"
+#include "core/document/picture_io.h"
+#include "core/document/recent_list.h"
+#include "core/document/settings.h"
+#include "core/effects/progress.h"
 
 class QAction;
 class QActionGroup;
@@ -36,21 +36,21 @@ namespace vx::ui {
 class ImageView;
 class LinkLabel;
 class ThumbGrid;
-class TAbout;
+class AboutDialog;
 class EditorPage;
 class ImageMenuActions;
-class TENH;
-class TSiza;
-class TFullSC;
-class TJpegSimple;
-class TVisualJPEG;
-class TWhatDo;
+class AutoEnhanceDialog;
+class ResizeDialog;
+class FullScreenPreview;
+class JpegQualityDialog;
+class JpegOptimiseDialog;
+class ProcessingChoiceDialog;
 
-class TForm1 : public QMainWindow, public vx::document::DocumentObserver {
+class MainWindow : public QMainWindow, public vx::document::DocumentObserver {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
-    ~TForm1() override;
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     vx::document::Document& document() { return doc_; }
     const vx::document::RecentList& recentList() const { return recent_; }
@@ -203,16 +203,16 @@ public:
     QActionGroup* SkinItems = nullptr;
 
     // Dialogs, created once in the start-up order.
-    TSiza* Siza = nullptr;
-    TVisualJPEG* VisualJPEG = nullptr;
-    TAbout* About = nullptr;
-    TENH* ENH = nullptr;
+    ResizeDialog* Siza = nullptr;
+    JpegOptimiseDialog* VisualJPEG = nullptr;
+    AboutDialog* About = nullptr;
+    AutoEnhanceDialog* ENH = nullptr;
     ImageMenuActions* ImageActions = nullptr;
     /// Page 1 of `MegaTab`, the photo editor.
     EditorPage* Editor = nullptr;
-    TWhatDo* WhatDo = nullptr;
-    TJpegSimple* JpegSimple = nullptr;
-    TFullSC* FullSC = nullptr;
+    ProcessingChoiceDialog* WhatDo = nullptr;
+    JpegQualityDialog* JpegSimple = nullptr;
+    FullScreenPreview* FullSC = nullptr;
 
     /// The skin folder, `Skins` in the program folder.
     QString skinFolder() const;

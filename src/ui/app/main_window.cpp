@@ -1,4 +1,4 @@
-#include "app/t_form1.h"
+#include "ui/app/main_window.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -29,25 +29,25 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
-#include "app/link_label.h"
-#include "app/t_about.h"
-#include "app/t_full_sc.h"
-#include "app/t_jpeg_simple.h"
-#include "app/t_visual_jpeg.h"
-#include "app/t_what_do.h"
-#include "app/tool_icons.h"
-#include "base/arith.h"
-#include "base/paths.h"
-#include "document/fit_rule.h"
-#include "editor/editor_page.h"
-#include "editor/image_menu_actions.h"
-#include "editor/t_enh.h"
-#include "editor/t_siza.h"
-#include "widgets/image_qt.h"
-#include "widgets/image_view.h"
-#include "widgets/print_dialog.h"
-#include "widgets/prompts.h"
-#include "widgets/thumb_grid.h"
+#include "ui/app/link_label.h"
+#include "ui/app/about_dialog.h"
+#include "ui/app/full_screen_preview.h"
+#include "ui/document/jpeg_quality_dialog.h"
+#include "ui/document/jpeg_optimise_dialog.h"
+#include "ui/app/processing_choice_dialog.h"
+#include "ui/app/tool_icons.h"
+#include "core/base/arith.h"
+#include "core/base/paths.h"
+#include "core/document/fit_rule.h"
+#include "ui/editor/editor_page.h"
+#include "ui/editor/image_menu_actions.h"
+#include "ui/editor/auto_enhance_dialog.h"
+#include "ui/editor/resize_dialog.h"
+#include "ui/widgets/image_qt.h"
+#include "ui/widgets/image_view.h"
+#include "ui/widgets/print_dialog.h"
+#include "ui/widgets/prompts.h"
+#include "ui/widgets/thumb_grid.h"
 
 namespace vx::ui {
 
@@ -172,8 +172,8 @@ public:
 
 // ---- creation --------------------------------------------------------------------------------
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
-    setObjectName("TForm1");
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+    setObjectName("MainWindow");
     // 1. The application title.
     setWindowTitle(QStringLiteral("Vexlane"));
     QApplication::setApplicationName(QStringLiteral("Vexlane"));
@@ -255,45 +255,45 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     // 15. Selections are kept in picture coordinates by the view.
 
     // The dialogs, once each, in the start-up order.
-    Siza = new TSiza(doc_, this);
-    VisualJPEG = new TVisualJPEG(this);
-    About = new TAbout(this);
-    ENH = new TENH(doc_, this);
+    Siza = new ResizeDialog(doc_, this);
+    VisualJPEG = new JpegOptimiseDialog(this);
+    About = new AboutDialog(this);
+    ENH = new AutoEnhanceDialog(doc_, this);
     ImageActions = new ImageMenuActions(doc_, Siza, ENH, this);
     ImageActions->setScopeProvider([this] { return Editor->cropScope(); });
     ImageActions->connectMenuItems(this);
-    connect(this, &TForm1::editorEntered, Editor, &EditorPage::enterEditor);
-    connect(this, &TForm1::editorPreviewRefreshRequested, Editor, &EditorPage::refreshPreview);
-    connect(this, &TForm1::autoEnhanceRequested, ImageActions, &ImageMenuActions::autoEnhance);
-    WhatDo = new TWhatDo(Imaga->background(), this);
-    connect(WhatDo, &TWhatDo::chosen, this, [this] { MyProca->start(); });
-    JpegSimple = new TJpegSimple(this);
-    FullSC = new TFullSC(this);
+    connect(this, &MainWindow::editorEntered, Editor, &EditorPage::enterEditor);
+    connect(this, &MainWindow::editorPreviewRefreshRequested, Editor, &EditorPage::refreshPreview);
+    connect(this, &MainWindow::autoEnhanceRequested, ImageActions, &ImageMenuActions::autoEnhance);
+    WhatDo = new ProcessingChoiceDialog(Imaga->background(), this);
+    connect(WhatDo, &ProcessingChoiceDialog::chosen, this, [this] { MyProca->start(); });
+    JpegSimple = new JpegQualityDialog(this);
+    FullSC = new FullScreenPreview(this);
     FullSC->FSI->setBackground(Imaga->background());
 
     MyProca = new QTimer(this);
     MyProca->setObjectName("MyProca");
     MyProca->setSingleShot(true);
     MyProca->setInterval(100);
-    connect(MyProca, &QTimer::timeout, this, &TForm1::processingChoice);
+    connect(MyProca, &QTimer::timeout, this, &MainWindow::processingChoice);
 
     Tima = new QTimer(this);
     Tima->setObjectName("Tima");
     Tima->setSingleShot(true);
     Tima->setInterval(100);
-    connect(Tima, &QTimer::timeout, this, &TForm1::onStartupTimer);
+    connect(Tima, &QTimer::timeout, this, &MainWindow::onStartupTimer);
     Tima->start();
 
     historyChanged();
 }
 
-TForm1::~TForm1() {
+MainWindow::~MainWindow() {
     // The view is a child and outlives the document member: let it forget the layers first.
     Imaga->setLayers(nullptr);
     doc_.removeObserver(this);
 }
 
-void TForm1::buildToolBar() {
+void MainWindow::buildToolBar() {
     ToolBar = new QToolBar(this);
     ToolBar->setObjectName("ToolBar");
     ToolBar->setMovable(false);
@@ -329,16 +329,16 @@ void TForm1::buildToolBar() {
         showOpenPage();
     });
     connect(SaveBT, &QToolButton::clicked, this, [this] { save(); });
-    connect(BrowseBT, &QToolButton::clicked, this, &TForm1::catalogueRequested);
-    connect(PreviewBT, &QToolButton::clicked, this, &TForm1::fullScreen);
-    connect(PrintBT, &QToolButton::clicked, this, &TForm1::print);
-    connect(HelpBT, &QToolButton::clicked, this, &TForm1::openHelp);
+    connect(BrowseBT, &QToolButton::clicked, this, &MainWindow::catalogueRequested);
+    connect(PreviewBT, &QToolButton::clicked, this, &MainWindow::fullScreen);
+    connect(PrintBT, &QToolButton::clicked, this, &MainWindow::print);
+    connect(HelpBT, &QToolButton::clicked, this, &MainWindow::openHelp);
     QToolButton* modes[4] = {EBT, FBT, MBT, DBT};
     for (int i = 0; i < 4; ++i)
         connect(modes[i], &QToolButton::clicked, this, [this, i] { switchMode(i); });
 }
 
-void TForm1::buildOpenPage(QWidget* page) {
+void MainWindow::buildOpenPage(QWidget* page) {
     auto* lay = new QVBoxLayout(page);
     OpenHeader = new QLabel(QStringLiteral("Otevřít fotografie  "), page);
     OpenHeader->setObjectName("OpenHeader");
@@ -412,7 +412,7 @@ void TForm1::buildOpenPage(QWidget* page) {
     lay->addStretch();
 }
 
-void TForm1::buildImageArea() {
+void MainWindow::buildImageArea() {
     ImageArea = new QWidget(this);
     ImageArea->setObjectName("ImageArea");
     imageLayout_ = new QVBoxLayout(ImageArea);
@@ -420,8 +420,8 @@ void TForm1::buildImageArea() {
     imageLayout_->setSpacing(0);
     Imaga = new ImageView(ImageArea);
     Imaga->setObjectName("Imaga");
-    connect(Imaga, &ImageView::viewChanged, this, &TForm1::onViewChanged);
-    connect(Imaga, &ImageView::deletePressed, this, &TForm1::deleteKeyOnView);
+    connect(Imaga, &ImageView::viewChanged, this, &MainWindow::onViewChanged);
+    connect(Imaga, &ImageView::deletePressed, this, &MainWindow::deleteKeyOnView);
 
     ViewPana = new QFrame(ImageArea);
     ViewPana->setObjectName("ViewPana");
@@ -465,10 +465,10 @@ void TForm1::buildImageArea() {
     connect(ISC, &QSlider::valueChanged, this, [this](int pos) {
         if (Imaga->zoom() != pos) Imaga->setZoom(pos);
     });
-    connect(FitBT, &QPushButton::clicked, this, &TForm1::fitToWindow);
-    connect(ZoomBT, &QPushButton::clicked, this, &TForm1::zoom100);
-    connect(UndoBT, &QPushButton::clicked, this, &TForm1::undo);
-    connect(RedoBT, &QPushButton::clicked, this, &TForm1::redo);
+    connect(FitBT, &QPushButton::clicked, this, &MainWindow::fitToWindow);
+    connect(ZoomBT, &QPushButton::clicked, this, &MainWindow::zoom100);
+    connect(UndoBT, &QPushButton::clicked, this, &MainWindow::undo);
+    connect(RedoBT, &QPushButton::clicked, this, &MainWindow::redo);
     connect(UpBT, &QPushButton::clicked, this, [this] { setViewPanelUnder(false); });
     connect(DownBT, &QPushButton::clicked, this, [this] { setViewPanelUnder(true); });
     ViewPana->hide();
@@ -476,7 +476,7 @@ void TForm1::buildImageArea() {
     imageLayout_->addWidget(ViewPana);
 }
 
-void TForm1::buildStatusBar() {
+void MainWindow::buildStatusBar() {
     Stata = new QStatusBar(this);
     Stata->setObjectName("Stata");
     setStatusBar(Stata);
@@ -506,7 +506,7 @@ void TForm1::buildStatusBar() {
     Stata->addWidget(WAIT, 1);
 }
 
-void TForm1::buildMenu() {
+void MainWindow::buildMenu() {
     QMenuBar* bar = menuBar();
     bar->setObjectName("MainMenu");
 
@@ -533,11 +533,11 @@ void TForm1::buildMenu() {
     MChoose->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     MChoose->setShortcutContext(Qt::WindowShortcut);
     addAction(MChoose);
-    connect(MOpen, &QAction::triggered, this, &TForm1::openWithDialog);
-    connect(MChoose, &QAction::triggered, this, &TForm1::showProcessingChoice);
+    connect(MOpen, &QAction::triggered, this, &MainWindow::openWithDialog);
+    connect(MChoose, &QAction::triggered, this, &MainWindow::showProcessingChoice);
     connect(MSave, &QAction::triggered, this, [this] { save(); });
-    connect(MOptimize, &QAction::triggered, this, &TForm1::optimiseJpeg);
-    connect(MPrint, &QAction::triggered, this, &TForm1::print);
+    connect(MOptimize, &QAction::triggered, this, &MainWindow::optimiseJpeg);
+    connect(MPrint, &QAction::triggered, this, &MainWindow::print);
     connect(MExit, &QAction::triggered, this, &QWidget::close);
 
     MEdit = bar->addMenu(QStringLiteral("Upravit"));
@@ -549,10 +549,10 @@ void TForm1::buildMenu() {
     MCopy = item(MEdit, "MCopy", QStringLiteral("Kopírovat"), QKeySequence(Qt::CTRL | Qt::Key_C));
     MUndo->setEnabled(false);
     MRedo->setEnabled(false);
-    connect(MUndo, &QAction::triggered, this, &TForm1::undo);
-    connect(MRedo, &QAction::triggered, this, &TForm1::redo);
-    connect(MRestore, &QAction::triggered, this, &TForm1::restoreSource);
-    connect(MCopy, &QAction::triggered, this, &TForm1::copyToClipboard);
+    connect(MUndo, &QAction::triggered, this, &MainWindow::undo);
+    connect(MRedo, &QAction::triggered, this, &MainWindow::redo);
+    connect(MRestore, &QAction::triggered, this, &MainWindow::restoreSource);
+    connect(MCopy, &QAction::triggered, this, &MainWindow::copyToClipboard);
 
     // The image commands belong to the editor; their handlers come with it.
     MImage = bar->addMenu(QStringLiteral("Obrázek"));
@@ -582,7 +582,7 @@ void TForm1::buildMenu() {
     }
     MEffects->addSeparator();
     QAction* cat = item(MEffects, "MCatalogue", QStringLiteral("Seznam efektů"));
-    connect(cat, &QAction::triggered, this, &TForm1::catalogueRequested);
+    connect(cat, &QAction::triggered, this, &MainWindow::catalogueRequested);
 
     MDecor = bar->addMenu(QStringLiteral("Dekorace"));
     MDecor->setObjectName("MDecor");
@@ -621,10 +621,10 @@ void TForm1::buildMenu() {
         panelGroup->addAction(a);
     }
     MPanelRight->setChecked(true);
-    connect(MZoom100, &QAction::triggered, this, &TForm1::zoom100);
-    connect(MFit, &QAction::triggered, this, &TForm1::fitToWindow);
-    connect(MFullScreen, &QAction::triggered, this, &TForm1::fullScreen);
-    connect(MBackground, &QAction::triggered, this, &TForm1::chooseBackground);
+    connect(MZoom100, &QAction::triggered, this, &MainWindow::zoom100);
+    connect(MFit, &QAction::triggered, this, &MainWindow::fitToWindow);
+    connect(MFullScreen, &QAction::triggered, this, &MainWindow::fullScreen);
+    connect(MBackground, &QAction::triggered, this, &MainWindow::chooseBackground);
     connect(MSkinOn, &QAction::triggered, this, [this] { setSkinsOn(true); });
     connect(MSkinOff, &QAction::triggered, this, [this] { setSkinsOn(false); });
     connect(MPanelRight, &QAction::triggered, this, [this] { setPanelLeft(false); });
@@ -637,25 +637,25 @@ void TForm1::buildMenu() {
     MHelpMenu->addSeparator();
     QAction* web = item(MHelpMenu, "MWeb", QStringLiteral("Vexlane na webu"));
     QAction* about = item(MHelpMenu, "MAbout", QStringLiteral("O Vexlane"));
-    connect(help, &QAction::triggered, this, &TForm1::openHelp);
+    connect(help, &QAction::triggered, this, &MainWindow::openHelp);
     connect(samples, &QAction::triggered, this, [this] { openWebPage(0); });
     connect(web, &QAction::triggered, this, [this] { openWebPage(1); });
-    connect(about, &QAction::triggered, this, &TForm1::showAbout);
+    connect(about, &QAction::triggered, this, &MainWindow::showAbout);
 
     for (QMenu* m : {MImage, MEffects, MDecor, MView})
-        connect(m, &QMenu::aboutToShow, this, &TForm1::updateMenuEnabling);
+        connect(m, &QMenu::aboutToShow, this, &MainWindow::updateMenuEnabling);
 }
 
-void TForm1::updateMenuEnabling() {
+void MainWindow::updateMenuEnabling() {
     const bool usable = doc_.workingImage().width() > 2;
     for (QMenu* m : {MImage, MEffects, MDecor})
         for (QAction* a : m->actions()) a->setEnabled(usable);
     for (QAction* a : {MZoom100, MFit, MFullScreen, MViewSep}) a->setEnabled(usable);
 }
 
-QString TForm1::skinFolder() const { return QString::fromStdString(vx::programPath("Skins")); }
+QString MainWindow::skinFolder() const { return QString::fromStdString(vx::programPath("Skins")); }
 
-void TForm1::buildSkinMenu() {
+void MainWindow::buildSkinMenu() {
     // Names of the skins: style sheets `<name>.qss`, or folders holding `<name>/skin.qss`.
     QDir dir(skinFolder());
     QStringList names;
@@ -703,7 +703,7 @@ void TForm1::buildSkinMenu() {
     MSkins->setEnabled(!names.isEmpty());
 }
 
-void TForm1::applySkin() {
+void MainWindow::applySkin() {
     QString sheet;
     if (skinsOn_ && !skin_.isEmpty()) {
         QFile f(skinFolder() + "/" + skin_ + ".qss");
@@ -713,7 +713,7 @@ void TForm1::applySkin() {
     qApp->setStyleSheet(sheet);
 }
 
-void TForm1::updateModePanelWidths() {
+void MainWindow::updateModePanelWidths() {
     ModaEditor->setMinimumWidth(0);
     ModaDecor->setMinimumWidth(0);
     if (skinsOn_) {
@@ -724,7 +724,7 @@ void TForm1::updateModePanelWidths() {
     ModaMontage->update();
 }
 
-void TForm1::applySettings(const vx::document::Settings& s) {
+void MainWindow::applySettings(const vx::document::Settings& s) {
     using vx::document::WindowState;
     maximizeOnShow_ = s.window == WindowState::Maximized;
     setViewPanelUnder(s.viewPanelUnder);
@@ -749,7 +749,7 @@ void TForm1::applySettings(const vx::document::Settings& s) {
 
 // ---- start-up --------------------------------------------------------------------------------
 
-void TForm1::onStartupTimer() {
+void MainWindow::onStartupTimer() {
     Tima->stop();
     show();
     if (maximizeOnShow_) showMaximized();
@@ -761,7 +761,7 @@ void TForm1::onStartupTimer() {
     }
 }
 
-void TForm1::showEvent(QShowEvent* e) {
+void MainWindow::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
     if (!activated_) {
         activated_ = true;
@@ -770,18 +770,18 @@ void TForm1::showEvent(QShowEvent* e) {
     }
 }
 
-void TForm1::activateSteps() {
+void MainWindow::activateSteps() {
     MegaTab->setCurrentIndex(0);
     if (doc_.previewPending()) doc_.discardPreview();
     rebuildRecentGrid();
 }
 
-void TForm1::showOpenPage() {
+void MainWindow::showOpenPage() {
     StatusPanel0->clear();
     activateSteps();
 }
 
-void TForm1::rebuildRecentGrid() {
+void MainWindow::rebuildRecentGrid() {
     RecentPhoto->clear();
     for (const std::string& p : recent_.paths()) {
         const int i = RecentPhoto->appendPath(QString::fromStdString(p));
@@ -792,12 +792,12 @@ void TForm1::rebuildRecentGrid() {
 
 // ---- document events ---------------------------------------------------------------------------
 
-void TForm1::imageChanged() {
+void MainWindow::imageChanged() {
     Imaga->imageChanged();
     updateSizeTexts();
 }
 
-void TForm1::historyChanged() {
+void MainWindow::historyChanged() {
     const auto& h = doc_.history();
     MUndo->setEnabled(h.undoMenu);
     MRedo->setEnabled(h.redoMenu);
@@ -807,20 +807,20 @@ void TForm1::historyChanged() {
     MRedo->setText(QString::fromStdString(h.redoCaption));
 }
 
-void TForm1::layersChanged() { Imaga->imageChanged(); }
-void TForm1::requestRepaint() { Imaga->imageChanged(); }
-void TForm1::requestFit() { fitToWindow(); }
-void TForm1::editorPreviewRefresh() { Q_EMIT editorPreviewRefreshRequested(); }
-void TForm1::requestScrollOnlyMouse() { Imaga->setMouseMode(ImageView::MouseMode::Scroll); }
+void MainWindow::layersChanged() { Imaga->imageChanged(); }
+void MainWindow::requestRepaint() { Imaga->imageChanged(); }
+void MainWindow::requestFit() { fitToWindow(); }
+void MainWindow::editorPreviewRefresh() { Q_EMIT editorPreviewRefreshRequested(); }
+void MainWindow::requestScrollOnlyMouse() { Imaga->setMouseMode(ImageView::MouseMode::Scroll); }
 
-void TForm1::updateSizeTexts() {
+void MainWindow::updateSizeTexts() {
     if (Imaga->isEmptyPicture()) return;
     const vx::Image& p = doc_.workingImage();
     StatusPanel1->setText(QStringLiteral("%1 x %2").arg(p.width()).arg(p.height()));
     StatusPanel2->setText(QStringLiteral("Scale: %1%").arg(vx::Round(Imaga->zoom())));
 }
 
-void TForm1::onViewChanged() {
+void MainWindow::onViewChanged() {
     updateSizeTexts();
     const int pos = std::clamp<int>(int(vx::Round(Imaga->zoom())), vx::document::kMinZoom, vx::document::kMaxZoom);
     if (ISC->value() != pos) ISC->setValue(pos);  // the slider's change sets the whole zoom
@@ -829,14 +829,14 @@ void TForm1::onViewChanged() {
 
 // ---- modes -----------------------------------------------------------------------------------
 
-int TForm1::modeIndex() const { return Moda->currentIndex(); }
+int MainWindow::modeIndex() const { return Moda->currentIndex(); }
 
-void TForm1::setModeIndex(int i) {
+void MainWindow::setModeIndex(int i) {
     Moda->setCurrentIndex(i);
     doc_.setModeIndex(i);
 }
 
-void TForm1::switchMode(int which) {
+void MainWindow::switchMode(int which) {
     static const int pages[4] = {1, 2, 3, 4};
     MegaTab->setCurrentIndex(pages[which]);
     doc_.settleOnModeChange();
@@ -850,7 +850,7 @@ void TForm1::switchMode(int which) {
     }
 }
 
-void TForm1::goToEffectCategory(int menuItem) {
+void MainWindow::goToEffectCategory(int menuItem) {
     // Menu order Základní, Barva, Osvětlení, Geometrické, Umělecký, Celek, Příroda -> category page.
     static const int page[7] = {3, 0, 1, 2, 5, 4, 6};
     FBT->setChecked(true);
@@ -860,7 +860,7 @@ void TForm1::goToEffectCategory(int menuItem) {
     Q_EMIT effectCategoryRequested(effectCategory_);
 }
 
-void TForm1::goToDecorPage(int p) {
+void MainWindow::goToDecorPage(int p) {
     static const QString hints[6] = {QString(),
                                      QStringLiteral("Please select a frame and press OK"),
                                      QStringLiteral("Please select a mask and press OK"),
@@ -875,30 +875,30 @@ void TForm1::goToDecorPage(int p) {
     if (p >= 1 && p <= 5) StatusPanel0->setText(hints[p]);
 }
 
-void TForm1::modeChangeStep() {
+void MainWindow::modeChangeStep() {
     const int m = modeIndex();
     if (m >= 0 && m <= 5) decorPage_ = m;
     doc_.modeChangeStep();
     if (m == 2) Imaga->setFocus();
 }
 
-void TForm1::showProcessingChoice() { WhatDo->exec(); }
+void MainWindow::showProcessingChoice() { WhatDo->exec(); }
 
-void TForm1::processingChoice() {
+void MainWindow::processingChoice() {
     MyProca->stop();
     const int cell = WhatDo->Grid->selectedIndex();
     if (cell == 1) {
         Q_EMIT autoEnhanceRequested();
         return;
     }
-    const int mode = TWhatDo::modeFor(cell);
+    const int mode = ProcessingChoiceDialog::modeFor(cell);
     if (mode >= 0) setModeIndex(mode);
     modeChangeStep();
 }
 
 // ---- opening ---------------------------------------------------------------------------------
 
-QStringList TForm1::openFilters() const {
+QStringList MainWindow::openFilters() const {
     QStringList all, entries;
     for (const FormatEntry& f : readFormats()) {
         if (!vx::document::canReadExtension(f.exts.first().toStdString())) continue;
@@ -909,18 +909,18 @@ QStringList TForm1::openFilters() const {
            entries;
 }
 
-void TForm1::openWithDialog() {
+void MainWindow::openWithDialog() {
     const QString name = prompts().openPicture(this, QStringLiteral("Выбрать фотографию"),
                                                QString::fromStdString(doc_.sourcePath()), openFilters(), &openFilter_);
     if (name.isEmpty()) return;
     openFile(name);
 }
 
-void TForm1::showError(const std::exception& e) {
+void MainWindow::showError(const std::exception& e) {
     prompts().error(this, QStringLiteral("Vexlane"), QString::fromLocal8Bit(e.what()));
 }
 
-bool TForm1::openFile(const QString& path) {
+bool MainWindow::openFile(const QString& path) {
     try {
         BusyCursor busy;
         doc_.openPicture(path.toStdString());
@@ -934,7 +934,7 @@ bool TForm1::openFile(const QString& path) {
     return true;
 }
 
-bool TForm1::openSelectedRecent() {
+bool MainWindow::openSelectedRecent() {
     const int i = RecentPhoto->selectedIndex();
     if (i < 0) return false;
     const QString path = RecentPhoto->path(i);
@@ -950,7 +950,7 @@ bool TForm1::openSelectedRecent() {
     return true;
 }
 
-void TForm1::afterOpen(const QString& path) {
+void MainWindow::afterOpen(const QString& path) {
     StatusPanel0->setText(path);
     setModeIndex(1);
     modeChangeStep();
@@ -966,7 +966,7 @@ void TForm1::afterOpen(const QString& path) {
     updateSizeTexts();
 }
 
-void TForm1::dragEnterEvent(QDragEnterEvent* e) {
+void MainWindow::dragEnterEvent(QDragEnterEvent* e) {
     const QMimeData* m = e->mimeData();
     if (m->hasUrls() && !m->urls().isEmpty() && m->urls().first().isLocalFile()) {
         const QString ext = QFileInfo(m->urls().first().toLocalFile()).suffix().toLower();
@@ -974,7 +974,7 @@ void TForm1::dragEnterEvent(QDragEnterEvent* e) {
     }
 }
 
-void TForm1::dropEvent(QDropEvent* e) {
+void MainWindow::dropEvent(QDropEvent* e) {
     const QMimeData* m = e->mimeData();
     if (!m->hasUrls() || m->urls().isEmpty()) return;
     e->acceptProposedAction();
@@ -985,15 +985,15 @@ void TForm1::dropEvent(QDropEvent* e) {
 
 // ---- history commands --------------------------------------------------------------------------
 
-void TForm1::undo() {
+void MainWindow::undo() {
     doc_.undo();
 }
 
-void TForm1::redo() {
+void MainWindow::redo() {
     doc_.redo();
 }
 
-void TForm1::restoreSource() {
+void MainWindow::restoreSource() {
     try {
         doc_.restoreSource();
     } catch (const std::exception& e) {
@@ -1002,7 +1002,7 @@ void TForm1::restoreSource() {
     Imaga->setMouseMode(ImageView::MouseMode::Scroll);
 }
 
-void TForm1::copyToClipboard() {
+void MainWindow::copyToClipboard() {
     auto* mime = new QMimeData;
     mime->setImageData(toQImage(doc_.workingImage()));
     QGuiApplication::clipboard()->setMimeData(mime);
@@ -1010,7 +1010,7 @@ void TForm1::copyToClipboard() {
 
 // ---- saving ----------------------------------------------------------------------------------
 
-QStringList TForm1::saveFilters() const {
+QStringList MainWindow::saveFilters() const {
     QStringList out;
     for (const WriteEntry& f : writeFormats())
         if (vx::document::canWriteExtension(f.exts.first().toStdString()))
@@ -1018,7 +1018,7 @@ QStringList TForm1::saveFilters() const {
     return out;
 }
 
-bool TForm1::save() {
+bool MainWindow::save() {
     const QStringList filters = saveFilters();
     if (saveFilter_.isEmpty()) {
         for (const QString& f : filters)
@@ -1051,15 +1051,15 @@ bool TForm1::save() {
     return true;
 }
 
-bool TForm1::exportAs(const QString& format) {
+bool MainWindow::exportAs(const QString& format) {
     for (const WriteEntry& f : writeFormats())
         if (format == QString::fromLatin1(f.key)) saveFilter_ = filterText(QString::fromLatin1(f.name), f.exts);
     return save();
 }
 
-void TForm1::optimiseJpeg() { VisualJPEG->showFor(doc_.workingImage()); }
+void MainWindow::optimiseJpeg() { VisualJPEG->showFor(doc_.workingImage()); }
 
-void TForm1::print() {
+void MainWindow::print() {
     const vx::Image& img = doc_.workingImage();
     if (img.width() <= 1 && img.height() < 2) return;
     PrintDialog dlg(this);
@@ -1069,7 +1069,7 @@ void TForm1::print() {
     dlg.exec();
 }
 
-bool TForm1::closeQuery() {
+bool MainWindow::closeQuery() {
     if (!doc_.modified()) return true;
     const auto answer = prompts().question(this, QStringLiteral("Potvrdit"), QStringLiteral("Save the image with effects?"),
                                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
@@ -1078,7 +1078,7 @@ bool TForm1::closeQuery() {
     return false;
 }
 
-void TForm1::closeEvent(QCloseEvent* e) {
+void MainWindow::closeEvent(QCloseEvent* e) {
     if (!closeQuery()) {
         e->ignore();
         return;
@@ -1087,7 +1087,7 @@ void TForm1::closeEvent(QCloseEvent* e) {
     e->accept();
 }
 
-void TForm1::saveSettingsAndRecent() {
+void MainWindow::saveSettingsAndRecent() {
     using vx::document::WindowState;
     vx::document::Settings s;
     if (isMinimized()) s.window = WindowState::Minimized;
@@ -1110,28 +1110,28 @@ void TForm1::saveSettingsAndRecent() {
 
 // ---- view --------------------------------------------------------------------------------------
 
-void TForm1::zoom100() { Imaga->setZoom(100); }
+void MainWindow::zoom100() { Imaga->setZoom(100); }
 
-void TForm1::fitToWindow() {
+void MainWindow::fitToWindow() {
     const vx::Image& p = doc_.workingImage();
     const QSize c = Imaga->clientSize();
     Imaga->setZoom(vx::document::fitZoom(p.width(), p.height(), c.width(), c.height()));
     onViewChanged();
 }
 
-void TForm1::fullScreen() {
+void MainWindow::fullScreen() {
     FullSC->FSI->setBackground(Imaga->background());
     FullSC->showPicture(toQImage(doc_.workingImage()));
 }
 
-void TForm1::chooseBackground() {
+void MainWindow::chooseBackground() {
     const QColor c = prompts().colour(this, Imaga->background());
     if (!c.isValid()) return;
     Imaga->setBackground(c);
     doc_.setBackground(vx::rgb(c.red(), c.green(), c.blue()));
 }
 
-void TForm1::setSkinsOn(bool on) {
+void MainWindow::setSkinsOn(bool on) {
     skinsOn_ = on;
     MSkinOn->setChecked(on);
     MSkinOff->setChecked(!on);
@@ -1139,13 +1139,13 @@ void TForm1::setSkinsOn(bool on) {
     applySkin();
 }
 
-void TForm1::chooseSkin(const QString& name) {
+void MainWindow::chooseSkin(const QString& name) {
     skin_ = name;
     for (QAction* a : SkinItems->actions()) a->setChecked(a->text() == name);
     applySkin();
 }
 
-void TForm1::setPanelLeft(bool left) {
+void MainWindow::setPanelLeft(bool left) {
     panelLeft_ = left;
     (left ? MPanelLeft : MPanelRight)->setChecked(true);
     centralLayout_->removeWidget(sPanel2);
@@ -1159,7 +1159,7 @@ void TForm1::setPanelLeft(bool left) {
     }
 }
 
-void TForm1::setViewPanelUnder(bool under) {
+void MainWindow::setViewPanelUnder(bool under) {
     viewPanelUnder_ = under;
     imageLayout_->removeWidget(ViewPana);
     imageLayout_->insertWidget(under ? 1 : 0, ViewPana);
@@ -1167,28 +1167,28 @@ void TForm1::setViewPanelUnder(bool under) {
     DownBT->setVisible(!under);
 }
 
-void TForm1::deleteKeyOnView() {
+void MainWindow::deleteKeyOnView() {
     if (modeIndex() != 10 || doc_.layers().count() < 2) return;
     doc_.layers().remove(doc_.layers().currentIndex());
     doc_.notifyLayersChanged();
 }
 
-vx::effects::Progress* TForm1::progress() { return progress_.get(); }
+vx::effects::Progress* MainWindow::progress() { return progress_.get(); }
 
 // ---- help ----------------------------------------------------------------------------------------
 
-void TForm1::showAbout() {
+void MainWindow::showAbout() {
     About->move(screen() ? screen()->availableGeometry().center() - About->rect().center() : QPoint());
     About->exec();
 }
 
-void TForm1::openHelp() {
+void MainWindow::openHelp() {
     // The help ships as a page any browser opens; a Help.chm beside the program is the fallback.
     const QString html = QString::fromStdString(vx::programPath("Help.html"));
     prompts().openExternal(QFileInfo(html).isFile() ? html : QString::fromStdString(vx::programPath("Help.chm")));
 }
 
-void TForm1::openWebPage(int which) {
+void MainWindow::openWebPage(int which) {
     prompts().openExternal(QString::fromLatin1(which == 0 ? kSamplesUrl : kProductUrl));
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// `TJpegSimple`: the JPEG quality question of Save. Created once, so the last value stays for the
+// `JpegQualityDialog`: the JPEG quality question of Save. Created once, so the last value stays for the
 // next save in the same run.
 #include <QDialog>
 
@@ -9,10 +9,10 @@ class QSpinBox;
 
 namespace vx::ui {
 
-class TJpegSimple : public QDialog {
+class JpegQualityDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TJpegSimple(QWidget* parent = nullptr);
+    explicit JpegQualityDialog(QWidget* parent = nullptr);
     /// Show modally; returns `JComp` when it closes, by its button or by the close button alike.
     int ask();
 

@@ -1,5 +1,5 @@
 #pragma once
-// `TAbout`: the About box.
+// `AboutDialog`: the About box.
 #include <QDialog>
 
 class QLabel;
@@ -7,10 +7,10 @@ class QPushButton;
 
 namespace vx::ui {
 
-class TAbout : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TAbout(QWidget* parent = nullptr);
+    explicit AboutDialog(QWidget* parent = nullptr);
     QLabel* Icon = nullptr;
     QLabel* ProductName = nullptr;
     QLabel* Comments = nullptr;

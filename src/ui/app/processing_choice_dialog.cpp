@@ -1,28 +1,28 @@
-#include "app/t_what_do.h"
+#include "ui/app/processing_choice_dialog.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "base/paths.h"
-#include "widgets/thumb_grid.h"
+#include "core/base/paths.h"
+#include "ui/widgets/thumb_grid.h"
 
 namespace vx::ui {
 
-QStringList TWhatDo::captions() {
+QStringList ProcessingChoiceDialog::captions() {
     return {QStringLiteral("Редактирование"), QStringLiteral("Автом. улучшение"), QStringLiteral("Эффекты"),
             QStringLiteral("Шаблоны рамок"),  QStringLiteral("Генератор рамок"),  QStringLiteral("Шаблоны открыток"),
             QStringLiteral("Границы"),        QStringLiteral("Шаблоны коллажей"), QStringLiteral("Маски"),
             QStringLiteral("Акцентирование"), QStringLiteral("Украшения"),        QStringLiteral("Надписи")};
 }
 
-int TWhatDo::modeFor(int cell) {
+int ProcessingChoiceDialog::modeFor(int cell) {
     static const int modes[12] = {1, -1, 2, 4, 5, 3, 9, 7, 8, 6, 10, 11};
     return cell >= 0 && cell < 12 ? modes[cell] : -1;
 }
 
-TWhatDo::TWhatDo(const QColor& background, QWidget* parent) : QDialog(parent) {
-    setObjectName("TWhatDo");
+ProcessingChoiceDialog::ProcessingChoiceDialog(const QColor& background, QWidget* parent) : QDialog(parent) {
+    setObjectName("ProcessingChoiceDialog");
     setWindowTitle(QStringLiteral("Hlavní funkce pro zpracování"));
     setModal(true);
     setFixedSize(644, 474);

@@ -1,4 +1,4 @@
-#include "t_enh.h"
+#include "auto_enhance_dialog.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "editor/enhance.h"
-#include "widgets/image_qt.h"
-#include "widgets/thumb_grid.h"
+#include "core/editor/enhance.h"
+#include "ui/widgets/image_qt.h"
+#include "ui/widgets/thumb_grid.h"
 
 namespace vx::ui {
 
@@ -25,8 +25,8 @@ void letRepaint(QWidget* w) {
 
 }  // namespace
 
-TENH::TENH(vx::document::Document& doc, QWidget* parent) : QDialog(parent), doc_(doc) {
-    setObjectName("TENH");
+AutoEnhanceDialog::AutoEnhanceDialog(vx::document::Document& doc, QWidget* parent) : QDialog(parent), doc_(doc) {
+    setObjectName("AutoEnhanceDialog");
     setWindowTitle(u8(vx::editor::kEnhanceTitle));
     setModal(true);
     auto* lay = new QVBoxLayout(this);
@@ -59,18 +59,18 @@ TENH::TENH(vx::document::Document& doc, QWidget* parent) : QDialog(parent), doc_
     Waita->setAutoFillBackground(true);
     Waita->hide();
 
-    connect(sButton1, &QPushButton::clicked, this, &TENH::pressOk);
+    connect(sButton1, &QPushButton::clicked, this, &AutoEnhanceDialog::pressOk);
     connect(sButton2, &QPushButton::clicked, this, &QDialog::reject);
     // The grid reports a double click only on a cell, which it selects first.
     connect(MV1, &ThumbGrid::cellDoubleClicked, this, [this](int) { pressOk(); });
 }
 
-void TENH::showEvent(QShowEvent* e) {
+void AutoEnhanceDialog::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     activate();
 }
 
-void TENH::activate() {
+void AutoEnhanceDialog::activate() {
     MV1->setBackground(Qt::white);
     setWindowTitle(u8(vx::editor::kEnhanceBusyTitle));
     letRepaint(this);
@@ -94,7 +94,7 @@ void TENH::activate() {
     setWindowTitle(u8(vx::editor::kEnhanceDoneTitle));
 }
 
-void TENH::pressOk() {
+void AutoEnhanceDialog::pressOk() {
     const int index = MV1->selectedIndex();
     if (index < 0) return;
     Waita->setGeometry(Waita->parentWidget()->rect());

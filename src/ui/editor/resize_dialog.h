@@ -1,11 +1,11 @@
 #pragma once
-// `TSiza` ("Změna velikosti"): the new width and height, linked by the picture's proportion while
+// `ResizeDialog` ("Změna velikosti"): the new width and height, linked by the picture's proportion while
 // `Ratio` is checked, the resampling filter, and "ANO", which resizes the working image as one
 // undo step. The filter and `Ratio` keep their values between openings.
 #include <QDialog>
 
-#include "document/document.h"
-#include "editor/resize.h"
+#include "core/document/document.h"
+#include "core/editor/resize.h"
 
 class QCheckBox;
 class QComboBox;
@@ -15,10 +15,10 @@ class QSpinBox;
 
 namespace vx::ui {
 
-class TSiza : public QDialog {
+class ResizeDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TSiza(vx::document::Document& doc, QWidget* parent = nullptr);
+    explicit ResizeDialog(vx::document::Document& doc, QWidget* parent = nullptr);
 
     /// Every activation: the fields take layer 0's size and the proportion is measured again.
     void activate();

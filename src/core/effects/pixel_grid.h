@@ -1,23 +1,23 @@
 #pragma once
-// `TPixels`: the RGB raster of the cell effects, optionally supersampled (every logical pixel an
+// `PixelGrid`: the RGB raster of the cell effects, optionally supersampled (every logical pixel an
 // s x s block of working pixels) so that cell borders come out softened when it is averaged down.
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 
-#include "base/image.h"
-#include "base/rgb.h"
+#include "core/base/image.h"
+#include "core/base/rgb.h"
 
 namespace vx::effects {
 
-class TPixels {
+class PixelGrid {
 public:
     /// `Create`: an empty raster at scale 1.
-    TPixels() = default;
-    TPixels(TPixels&&) noexcept = default;
-    TPixels& operator=(TPixels&&) noexcept = default;
-    TPixels(const TPixels&) = delete;
-    TPixels& operator=(const TPixels&) = delete;
+    PixelGrid() = default;
+    PixelGrid(PixelGrid&&) noexcept = default;
+    PixelGrid& operator=(PixelGrid&&) noexcept = default;
+    PixelGrid(const PixelGrid&) = delete;
+    PixelGrid& operator=(const PixelGrid&) = delete;
 
     int Width() const { return width_; }
     int Height() const { return height_; }

@@ -1,13 +1,13 @@
-#include "pixels.h"
+#include "pixel_grid.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "base/parallel.h"
+#include "core/base/parallel.h"
 
 namespace vx::effects {
 
-void TPixels::Allocate(int width, int height, int scale, uint8_t fill) {
+void PixelGrid::Allocate(int width, int height, int scale, uint8_t fill) {
     width_ = std::max(0, width);
     height_ = std::max(0, height);
     scale_ = std::max(1, scale);
@@ -16,7 +16,7 @@ void TPixels::Allocate(int width, int height, int scale, uint8_t fill) {
     forEachRow(ScaledHeight(), [&](int j) { std::memset(Rows(j), fill, rowBytes); });
 }
 
-void TPixels::LoadFromBitmap(const Image& bitmap, int scale) {
+void PixelGrid::LoadFromBitmap(const Image& bitmap, int scale) {
     if (!bitmap.is24Bit()) {
         Free();
         return;
@@ -30,7 +30,7 @@ void TPixels::LoadFromBitmap(const Image& bitmap, int scale) {
     if (scale > 1) Upsample(scale);
 }
 
-std::optional<Bgr> TPixels::GetBlockAverage(int x, int y) const {
+std::optional<Bgr> PixelGrid::GetBlockAverage(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return std::nullopt;
     if (scale_ == 1) return GetPixel(x, y);
     const int s = scale_;
@@ -47,7 +47,7 @@ std::optional<Bgr> TPixels::GetBlockAverage(int x, int y) const {
     return Bgr{uint8_t(sum[0] / n), uint8_t(sum[1] / n), uint8_t(sum[2] / n)};
 }
 
-void TPixels::Downsample() {
+void PixelGrid::Downsample() {
     if (scale_ == 1 || width_ == 0 || height_ == 0) return;
     const int w = width_, h = height_, s = scale_;
     const int lastX = std::max(0, w - 3), lastY = std::max(0, h - 2);
@@ -76,11 +76,11 @@ void TPixels::Downsample() {
     scale_ = 1;
 }
 
-void TPixels::Upsample(int scale) {
+void PixelGrid::Upsample(int scale) {
     scale = std::max(1, scale);
     if (scale == scale_) return;
     const int old = scale_;
-    TPixels next;
+    PixelGrid next;
     next.width_ = width_;
     next.height_ = height_;
     next.scale_ = scale;
@@ -96,14 +96,14 @@ void TPixels::Upsample(int scale) {
     *this = std::move(next);
 }
 
-void TPixels::SaveToBitmap(Image& bitmap) {
+void PixelGrid::SaveToBitmap(Image& bitmap) {
     if (scale_ != 1) Downsample();
     if (bitmap.width() != width_ || bitmap.height() != height_ || !bitmap.is24Bit()) bitmap.reset(width_, height_);
     const size_t rowBytes = size_t(RowBytes());
     forEachRow(height_, [&](int y) { std::memcpy(bitmap.row(y), Rows(y), rowBytes); });
 }
 
-void TPixels::Free() {
+void PixelGrid::Free() {
     buf_ = ByteBuffer();
     width_ = height_ = 0;
     scale_ = 1;

@@ -1,4 +1,4 @@
-#include "app/t_visual_jpeg.h"
+#include "ui/document/jpeg_optimise_dialog.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -10,10 +10,10 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-#include "base/arith.h"
-#include "widgets/image_qt.h"
-#include "widgets/prompts.h"
-#include "app/t_full_sc.h"
+#include "core/base/arith.h"
+#include "ui/widgets/image_qt.h"
+#include "ui/widgets/prompts.h"
+#include "ui/widgets/fit_image_view.h"
 
 namespace vx::ui {
 
@@ -38,8 +38,8 @@ QLabel* makePanel(QWidget* parent, const char* name) {
 }
 }  // namespace
 
-TVisualJPEG::TVisualJPEG(QWidget* parent) : QDialog(parent) {
-    setObjectName("TVisualJPEG");
+JpegOptimiseDialog::JpegOptimiseDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName("JpegOptimiseDialog");
     setWindowTitle(QStringLiteral("Optimalizovat JPEG"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
@@ -106,12 +106,12 @@ TVisualJPEG::TVisualJPEG(QWidget* parent) : QDialog(parent) {
     sStatusBar1->addWidget(hint, 1);
     lay->addWidget(sStatusBar1);
 
-    connect(sButton1, &QPushButton::clicked, this, &TVisualJPEG::compress);
-    connect(sButton2, &QPushButton::clicked, this, &TVisualJPEG::saveClick);
+    connect(sButton1, &QPushButton::clicked, this, &JpegOptimiseDialog::compress);
+    connect(sButton2, &QPushButton::clicked, this, &JpegOptimiseDialog::saveClick);
     connect(sButton3, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-vx::document::JpegParams TVisualJPEG::params() const {
+vx::document::JpegParams JpegOptimiseDialog::params() const {
     vx::document::JpegParams p;
     p.quality = Compress->value();
     p.smoothing = Smooth->value();
@@ -119,7 +119,7 @@ vx::document::JpegParams TVisualJPEG::params() const {
     return p;
 }
 
-void TVisualJPEG::prepare(const vx::Image& picture) {
+void JpegOptimiseDialog::prepare(const vx::Image& picture) {
     source_ = picture;
     SR->setPicture(toQImage(source_));
     const double bytes = double(source_.width()) * double(source_.height()) * 3.0;
@@ -127,13 +127,13 @@ void TVisualJPEG::prepare(const vx::Image& picture) {
     compress();
 }
 
-void TVisualJPEG::showFor(const vx::Image& picture) {
+void JpegOptimiseDialog::showFor(const vx::Image& picture) {
     prepare(picture);
     if (parentWidget()) move(parentWidget()->geometry().center() - rect().center());
     exec();
 }
 
-void TVisualJPEG::compress() {
+void JpegOptimiseDialog::compress() {
     if (source_.empty()) return;
     try {
         const std::vector<uint8_t> bytes = vx::document::encodeImage("jpg", source_, params());
@@ -149,7 +149,7 @@ void TVisualJPEG::compress() {
     }
 }
 
-void TVisualJPEG::saveClick() {
+void JpegOptimiseDialog::saveClick() {
     QString filter = QStringLiteral("JPEG Obrazové soubory (*.jpg)");
     QString name = prompts().savePicture(this, QString(), QString(), QStringList{filter}, &filter);
     if (name.isEmpty()) {

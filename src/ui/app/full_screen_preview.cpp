@@ -1,4 +1,4 @@
-#include "app/t_full_sc.h"
+#include "ui/app/full_screen_preview.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -11,40 +11,8 @@
 
 namespace vx::ui {
 
-FitImageView::FitImageView(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
-
-void FitImageView::setPicture(const QImage& img) {
-    picture_ = img;
-    update();
-}
-
-void FitImageView::setBackground(const QColor& c) {
-    background_ = c;
-    update();
-}
-
-QRect FitImageView::pictureRect() const {
-    if (picture_.isNull()) return {};
-    const QSize s = picture_.size().scaled(size(), Qt::KeepAspectRatio);
-    QRect r(QPoint(0, 0), s);
-    r.moveCenter(rect().center());
-    return r;
-}
-
-void FitImageView::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), background_);
-    if (picture_.isNull()) return;
-    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    p.drawImage(pictureRect(), picture_);
-}
-
-void FitImageView::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton) Q_EMIT clicked();
-}
-
-TFullSC::TFullSC(QWidget* parent) : QDialog(parent) {
-    setObjectName("TFullSC");
+FullScreenPreview::FullScreenPreview(QWidget* parent) : QDialog(parent) {
+    setObjectName("FullScreenPreview");
     setWindowTitle(QStringLiteral("Náhled plné obrazovky"));
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowSystemMenuHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -66,7 +34,7 @@ TFullSC::TFullSC(QWidget* parent) : QDialog(parent) {
     connect(N1, &QAction::triggered, this, &QDialog::reject);
 }
 
-void TFullSC::showPicture(const QImage& picture) {
+void FullScreenPreview::showPicture(const QImage& picture) {
     FSI->setPicture(picture);
     QScreen* screen = parentWidget() && parentWidget()->screen() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     if (screen) setGeometry(screen->availableGeometry());
@@ -75,12 +43,12 @@ void TFullSC::showPicture(const QImage& picture) {
     exec();
 }
 
-void TFullSC::done(int r) {
+void FullScreenPreview::done(int r) {
     // The preview holds a full copy of the picture; let it go once the window closes.
     FSI->setPicture(QImage());
     QDialog::done(r);
 }
 
-void TFullSC::contextMenuEvent(QContextMenuEvent* e) { PopupMenu1->exec(e->globalPos()); }
+void FullScreenPreview::contextMenuEvent(QContextMenuEvent* e) { PopupMenu1->exec(e->globalPos()); }
 
 }  // namespace vx::ui

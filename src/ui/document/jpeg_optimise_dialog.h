@@ -1,10 +1,10 @@
 #pragma once
-// `TVisualJPEG`: compare the picture with a JPEG-compressed copy and save that copy.
+// `JpegOptimiseDialog`: compare the picture with a JPEG-compressed copy and save that copy.
 // The copy is compressed in memory, so nothing is written beside the program.
 #include <QDialog>
 
-#include "base/image.h"
-#include "document/picture_io.h"
+#include "core/base/image.h"
+#include "core/document/picture_io.h"
 
 class QCheckBox;
 class QLabel;
@@ -16,10 +16,10 @@ namespace vx::ui {
 
 class FitImageView;
 
-class TVisualJPEG : public QDialog {
+class JpegOptimiseDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TVisualJPEG(QWidget* parent = nullptr);
+    explicit JpegOptimiseDialog(QWidget* parent = nullptr);
     /// Copy `picture` into `SR`, write the source size, compress, then show modally.
     void showFor(const vx::Image& picture);
     /// Load the source without showing (the showing steps 1-3).

@@ -1,16 +1,16 @@
-#include "app/t_about.h"
+#include "ui/app/about_dialog.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/tool_icons.h"
+#include "ui/app/tool_icons.h"
 
 namespace vx::ui {
 
-TAbout::TAbout(QWidget* parent) : QDialog(parent) {
-    setObjectName("TAbout");
+AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName("AboutDialog");
     setWindowTitle(QStringLiteral("O programu"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
