@@ -73,7 +73,7 @@ void Document::requestFit() {
 }
 
 void Document::refreshEditorPreviewIfEditing() {
-    if (modeIndex_ == 1) notifyObservers([](DocumentObserver& o) { o.editorPreviewRefresh(); });
+    if (editorActive_) notifyObservers([](DocumentObserver& o) { o.editorPreviewRefresh(); });
 }
 
 void Document::setModified(bool m) {

@@ -31,7 +31,7 @@ public:
     virtual void requestFit() {}
     /// Set the main view to scroll-only mouse handling.
     virtual void requestScrollOnlyMouse() {}
-    /// Refresh the editor preview from the working image. Sent only when the mode index is 1.
+    /// Refresh the editor preview from the working image. Sent only while the editor is active.
     virtual void editorPreviewRefresh() {}
 };
 
@@ -57,7 +57,7 @@ std::string swapCaption(const std::string& prefix, const std::string& caption);
 class Document {
 public:
     /// The state at the creation of the main window: a 1 x 1 picture of the background colour
-    /// (the copies hold the same), history empty, flags clear, mode index 0, no source file.
+    /// (the copies hold the same), history empty, flags clear, the editor not active, no source file.
     Document();
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
@@ -91,8 +91,8 @@ public:
     void notifyLayersChanged();
     void requestRepaint();
     void requestFit();
-    /// Tells observers editorPreviewRefresh when the mode index is 1 (the image-menu and resize
-    /// commands end with this).
+    /// Tells observers editorPreviewRefresh while the photo editor is the active mode (the
+    /// image-menu and resize commands end with this).
     void refreshEditorPreviewIfEditing();
 
     // ---- flags -----------------------------------------------------------------------------
@@ -101,10 +101,10 @@ public:
     void setModified(bool m);
     bool templateFlag() const { return template_; }
     void setTemplateFlag(bool t) { template_ = t; }
-    /// The item index 0..11 (or -1) of the mode list. The UI keeps it current; the document reads
-    /// it to decide on editorPreviewRefresh.
-    int modeIndex() const { return modeIndex_; }
-    void setModeIndex(int i) { modeIndex_ = i; }
+    /// Whether the photo editor is the active mode. The main window keeps it current; the
+    /// document reads it to decide on editorPreviewRefresh.
+    bool editorActive() const { return editorActive_; }
+    void setEditorActive(bool on) { editorActive_ = on; }
     /// The picture opened last (the open dialog's file name); empty before the first open.
     const std::string& sourcePath() const { return sourcePath_; }
     /// What the picture file opened last carried beside its pixels (EXIF), for Save to keep.
@@ -154,13 +154,13 @@ public:
     // ---- commands ----------------------------------------------------------------------------
     /// Undo: redo copy := working image; clear + remove upper layers; working image and base :=
     /// undo copy; repaint; Undo off, Redo on; Redo caption from the Undo caption; editor preview
-    /// refresh in mode 1. Does nothing and returns false when neither Undo control is enabled.
+    /// refresh while the editor is active. Does nothing and returns false when neither Undo control is enabled.
     /// The picture changes, so the modified flag is set.
     bool undo();
     /// The mirror of undo(): undo copy := working image; ...; working image and base := redo copy.
     bool redo();
     /// "Undo Restore Source"; clear + remove upper layers, scroll-only mouse; reload sourcePath()
-    /// (nothing with no source); commit; editor preview refresh in mode 1. No fit; the modified
+    /// (nothing with no source); commit; editor preview refresh while the editor is active. No fit; the modified
     /// flag is set (the load is an image change). The file is read first: when it cannot be read
     /// any more, ImageIoError is thrown and the document is left exactly as it was (no undo step,
     /// no picture lost to a background fill).
@@ -181,7 +181,7 @@ private:
     LayerStack layers_;
     Image base_, undo_, redo_;
     bool modified_ = false, template_ = false;
-    int modeIndex_ = 0;
+    bool editorActive_ = false;
     std::string sourcePath_;
     PictureMeta meta_;
     HistoryControls controls_;

@@ -38,7 +38,7 @@
 #include "ui/app/tool_icons.h"
 #include "core/base/arith.h"
 #include "core/base/paths.h"
-#include "core/document/fit_rule.h"
+#include "core/app/fit_rule.h"
 #include "ui/editor/editor_page.h"
 #include "ui/editor/image_menu_actions.h"
 #include "ui/editor/auto_enhance_dialog.h"

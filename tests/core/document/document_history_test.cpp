@@ -52,7 +52,7 @@ TEST(DocumentStart, EmptyPictureAndHistory) {
     expectControls(d, false, false);
     EXPECT_FALSE(d.modified());
     EXPECT_FALSE(d.templateFlag());
-    EXPECT_EQ(d.modeIndex(), 0);
+    EXPECT_FALSE(d.editorActive());
     EXPECT_TRUE(d.sourcePath().empty());
     EXPECT_TRUE(d.baseCopy().sameAs(d.workingImage()));
     d.layers().add(Layer(grey(9)));
@@ -151,7 +151,7 @@ TEST(DocumentHistory, EditorPreviewRefreshOnlyInModeOne) {
     d.undo();
     d.redo();
     EXPECT_EQ(r.count("preview"), 0);
-    d.setModeIndex(1);
+    d.setEditorActive(true);
     d.undo();
     d.redo();
     EXPECT_EQ(r.count("preview"), 2);

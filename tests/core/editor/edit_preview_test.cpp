@@ -105,7 +105,7 @@ TEST(LivePreview, ResetFiresOnlyTheSlidersThatWereNotZero) {
 TEST(EditorModes, EnterAndRefreshBuildFromTheWorkingImage) {
     document::Document doc;
     const Image src = noiseImage(400, 300, 8);
-    test::load(doc, src, 1);
+    test::load(doc, src, true);
     doc.layers().add(document::Layer(noiseImage(10, 10, 1)));  // a pending preview is discarded
     EditorState st;
     st.settings.tab = kTabCrop;

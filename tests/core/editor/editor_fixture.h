@@ -27,12 +27,12 @@ struct Recorder : document::DocumentObserver {
     int count(const std::string& what) const { return int(std::count(log.begin(), log.end(), what)); }
 };
 
-/// `img` opened: working image and base copy, history empty, mode index `mode`.
-inline void load(document::Document& d, const Image& img, int mode = 1) {
+/// `img` opened: working image and base copy, history empty, the editor active or not.
+inline void load(document::Document& d, const Image& img, bool editorActive = true) {
     d.setWorkingImage(img);
     d.commitToBase();
     d.clearHistory();
-    d.setModeIndex(mode);
+    d.setEditorActive(editorActive);
 }
 
 }  // namespace vx::editor::test

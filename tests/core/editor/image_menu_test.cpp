@@ -38,7 +38,7 @@ TEST(ImageMenu, EachCommandItsCaptionEffectAndClosingOrder) {
     for (const MenuCase& c : cases) {
         SCOPED_TRACE(c.name);
         document::Document doc;
-        test::load(doc, src, 1);
+        test::load(doc, src, true);
         test::Recorder rec(&doc);
         doc.addObserver(&rec);
         c.command(doc);
@@ -57,7 +57,7 @@ TEST(ImageMenu, EachCommandItsCaptionEffectAndClosingOrder) {
 
         // Outside the editor mode nobody is asked to refresh.
         document::Document other;
-        test::load(other, src, 2);
+        test::load(other, src, false);
         test::Recorder quiet(&other);
         other.addObserver(&quiet);
         c.command(other);
@@ -91,7 +91,7 @@ TEST(AddShadow, RecipeNumbers) {
 
 TEST(AddShadow, A700WidePictureGrowsBy66AndIsFittedAndCommitted) {
     document::Document doc;
-    test::load(doc, Image::filled(700, 40, rgb(200, 100, 50)), 1);
+    test::load(doc, Image::filled(700, 40, rgb(200, 100, 50)), true);
     test::Recorder rec(&doc);
     doc.addObserver(&rec);
     imageAddShadow(doc);
@@ -110,7 +110,7 @@ TEST(AddShadow, A700WidePictureGrowsBy66AndIsFittedAndCommitted) {
 TEST(AddShadow, NarrowPictureGetsOneWhiteColumnAndRow) {
     document::Document doc;
     const Image src = noiseImage(30, 20, 52);
-    test::load(doc, src, 0);
+    test::load(doc, src, false);
     imageAddShadow(doc);
     const Image& out = doc.workingImage();
     ASSERT_EQ(out.width(), 31);
@@ -138,7 +138,7 @@ TEST(AddShadow, FlattenOverWhiteRoundsToNearest) {
 TEST(ResizeCommand, FlattensADecorationAndUndoLeadsToTheUndecoratedPicture) {
     document::Document doc;
     const Image photo = Image::filled(10, 8, rgb(10, 20, 30));
-    test::load(doc, photo, 1);
+    test::load(doc, photo, true);
     EXPECT_FALSE(prepareResize(doc));  // only layer 0: nothing to do
     EXPECT_FALSE(doc.canUndo());
 

@@ -42,11 +42,11 @@ struct DocFixture : ::testing::Test {
         doc.removeObserver(&calls);
     }
     /// `img` opened in the editor mode: working image and base copy, history empty.
-    void load(const vx::Image& img, int mode = 1) {
+    void load(const vx::Image& img, bool editorActive = true) {
         doc.setWorkingImage(img);
         doc.commitToBase();
         doc.clearHistory();
-        doc.setModeIndex(mode);
+        doc.setEditorActive(editorActive);
         view.imageChanged();
     }
 };

@@ -9,7 +9,7 @@
 #include <exception>
 
 #include "core/document/document.h"
-#include "core/document/fit_rule.h"
+#include "core/app/fit_rule.h"
 #include "ui/editor/editor_page.h"
 #include "ui/widgets/image_view.h"
 
@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    doc.setModeIndex(1);
+    doc.setEditorActive(true);
 
     QWidget window;
     auto* lay = new QHBoxLayout(&window);

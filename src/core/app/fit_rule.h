@@ -2,7 +2,7 @@
 // The fit rule of the main view: a picture that fits is never enlarged, a larger one is shown one
 // percentage point below the zoom at which it just fits.
 
-namespace vx::document {
+namespace vx::app {
 
 /// The zoom (percent) the view is set to: 100 when viewW >= imageW and viewH >= imageH, otherwise
 /// F - 1 with F = 100 * min(viewH / imageH, viewW / imageW) in double. 4000 x 3000 in 800 x 600:
@@ -16,4 +16,4 @@ int fitZoomPercent(int imageW, int imageH, int viewW, int viewH);
 /// Slider range of the zoom.
 inline constexpr int kMinZoom = 1, kMaxZoom = 800;
 
-}  // namespace vx::document
+}  // namespace vx::app

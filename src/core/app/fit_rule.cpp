@@ -4,7 +4,7 @@
 
 #include "core/base/arith.h"
 
-namespace vx::document {
+namespace vx::app {
 
 double fitZoom(int imageW, int imageH, int viewW, int viewH) {
     if (imageW < 1 || imageH < 1) return 100.0;
@@ -18,4 +18,4 @@ int fitZoomPercent(int imageW, int imageH, int viewW, int viewH) {
     return static_cast<int>(std::clamp<long>(z, kMinZoom, kMaxZoom));
 }
 
-}  // namespace vx::document
+}  // namespace vx::app

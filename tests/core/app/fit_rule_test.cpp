@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/document/fit_rule.h"
+#include "core/app/fit_rule.h"
 
-namespace vx::document {
+namespace vx::app {
 namespace {
 
 struct FitCase {
@@ -35,4 +35,4 @@ TEST(FitRule, SliderRoundsHalvesToEven) {
 }
 
 }  // namespace
-}  // namespace vx::document
+}  // namespace vx::app
