@@ -9,47 +9,14 @@
 #include "core/base/file_util.h"
 #include "codec_common.h"
 #include "exif_jpeg.h"
+#include "file_types.h"
 
 namespace vx::document {
 namespace {
 
 using namespace codec;
 
-enum class Format { None, Jpeg, Png, Bmp, Gif, Tiff, Ico, Pcx, Dcx, Tga, Pnm, Wbmp, Psd, Jp2, Raw };
-
-struct ExtEntry {
-    const char* ext;
-    Format fmt;
-};
-
-// In the order the open dialog lists the formats.
-const ExtEntry kReadable[] = {
-    {"tif", Format::Tiff},  {"tiff", Format::Tiff}, {"gif", Format::Gif},   {"jpg", Format::Jpeg}, {"jpeg", Format::Jpeg},
-    {"jpe", Format::Jpeg},  {"jfif", Format::Jpeg}, {"pcx", Format::Pcx},   {"bmp", Format::Bmp},  {"dib", Format::Bmp},
-    {"rle", Format::Bmp},   {"ico", Format::Ico},   {"cur", Format::Ico},   {"png", Format::Png},  {"tga", Format::Tga},
-    {"targa", Format::Tga}, {"vst", Format::Tga},   {"icb", Format::Tga},   {"vda", Format::Tga},  {"pxm", Format::Pnm},
-    {"ppm", Format::Pnm},   {"pgm", Format::Pnm},   {"pbm", Format::Pnm},   {"pnm", Format::Pnm},  {"wbmp", Format::Wbmp},
-    {"jp2", Format::Jp2},   {"j2k", Format::Jp2},   {"jpc", Format::Jp2},   {"j2c", Format::Jp2},  {"dcx", Format::Dcx},
-    {"crw", Format::Raw},   {"cr2", Format::Raw},   {"cr3", Format::Raw},   {"nef", Format::Raw},  {"nrw", Format::Raw},
-    {"arw", Format::Raw},   {"srf", Format::Raw},   {"sr2", Format::Raw},   {"dng", Format::Raw},  {"orf", Format::Raw},
-    {"rw2", Format::Raw},   {"raf", Format::Raw},   {"pef", Format::Raw},   {"ptx", Format::Raw},  {"srw", Format::Raw},
-    {"raw", Format::Raw},   {"rwl", Format::Raw},   {"3fr", Format::Raw},   {"erf", Format::Raw},  {"kdc", Format::Raw},
-    {"dcr", Format::Raw},   {"mrw", Format::Raw},   {"mos", Format::Raw},   {"x3f", Format::Raw},  {"iiq", Format::Raw},
-    {"psd", Format::Psd},   {"psb", Format::Psd},
-};
-
-// In the save dialog's order.
-const ExtEntry kWritable[] = {
-    {"tif", Format::Tiff},  {"tiff", Format::Tiff}, {"gif", Format::Gif}, {"jpg", Format::Jpeg}, {"jpeg", Format::Jpeg},
-    {"jpe", Format::Jpeg},  {"jfif", Format::Jpeg}, {"bmp", Format::Bmp}, {"dib", Format::Bmp},  {"png", Format::Png},
-};
-
-template <size_t N>
-Format lookup(const ExtEntry (&table)[N], const std::string& ext) {
-    for (const ExtEntry& e : table)
-        if (ext == e.ext) return e.fmt;
-    return Format::None;
-}
+using Format = PictureFormat;
 
 bool starts(const uint8_t* d, size_t n, const char* sig, size_t len) { return n >= len && std::memcmp(d, sig, len) == 0; }
 
@@ -169,7 +136,7 @@ Image readImageFromMemory(const std::string& nameForType, const uint8_t* data, s
     if (size == 0 || !data) throw ImageIoError(nameForType, "empty file");
     const std::string ext = lowerExtension(nameForType);
     try {
-        return readAs(lookup(kReadable, ext), ext, data, size, meta);
+        return readAs(readFormatOf(ext), ext, data, size, meta);
     } catch (const CodecError& e) {
         if (meta) *meta = PictureMeta{};
         throw ImageIoError(nameForType, e.what());
@@ -197,7 +164,7 @@ Image readImage(const std::string& path, PictureMeta* meta) {
 }
 
 std::vector<uint8_t> encodeImage(const std::string& ext, const Image& img, const JpegParams& jpeg, const PictureMeta* meta) {
-    const Format f = lookup(kWritable, ext);
+    const Format f = writeFormatOf(ext);
     if (f == Format::None) throw ImageIoError("." + ext, "cannot write pictures of this type");
     try {
         return encode(f, img, jpeg, meta);
@@ -210,7 +177,7 @@ std::vector<uint8_t> encodeImage(const std::string& ext, const Image& img, const
 
 void writeImage(const std::string& path, const Image& img, const JpegParams& jpeg, const PictureMeta* meta) {
     const std::string ext = lowerExtension(path);
-    const Format f = lookup(kWritable, ext);
+    const Format f = writeFormatOf(ext);
     if (f == Format::None)
         throw ImageIoError(path, ext.empty() ? "no file extension to choose the picture type by"
                                              : "cannot write pictures of type '." + ext + "'");
@@ -226,17 +193,17 @@ void writeImage(const std::string& path, const Image& img, const JpegParams& jpe
         throw ImageIoError(path, "cannot write the file (folder missing, read-only or disk full)");
 }
 
-bool canReadExtension(const std::string& ext) { return lookup(kReadable, ext) != Format::None; }
-bool canWriteExtension(const std::string& ext) { return lookup(kWritable, ext) != Format::None; }
+bool canReadExtension(const std::string& ext) { return readFormatOf(ext) != Format::None; }
+bool canWriteExtension(const std::string& ext) { return writeFormatOf(ext) != Format::None; }
 
 std::vector<std::string> readableExtensions() {
     std::vector<std::string> v;
-    for (const ExtEntry& e : kReadable) v.emplace_back(e.ext);
+    for (const FileType& t : readTypes()) v.insert(v.end(), t.extensions.begin(), t.extensions.end());
     return v;
 }
 std::vector<std::string> writableExtensions() {
     std::vector<std::string> v;
-    for (const ExtEntry& e : kWritable) v.emplace_back(e.ext);
+    for (const FileType& t : writeTypes()) v.insert(v.end(), t.extensions.begin(), t.extensions.end());
     return v;
 }
 

@@ -51,4 +51,6 @@ void FullScreenPreview::done(int r) {
 
 void FullScreenPreview::contextMenuEvent(QContextMenuEvent* e) { PopupMenu1->exec(e->globalPos()); }
 
+void FullScreenPreview::setBackground(const QColor& c) { FSI->setBackground(c); }
+
 }  // namespace vx::ui

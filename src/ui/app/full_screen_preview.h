@@ -17,6 +17,7 @@ public:
     explicit FullScreenPreview(QWidget* parent = nullptr);
     /// Copy `picture` into `FSI`, show maximized at the screen's top-left corner, modally.
     void showPicture(const QImage& picture);
+    void setBackground(const QColor& c);
 
     FitImageView* FSI = nullptr;
     QMenu* PopupMenu1 = nullptr;

@@ -1,14 +1,14 @@
 #pragma once
-// `MainWindow`: the main window. Tool bar, the right-hand page control `MegaTab`, the main view
-// `Imaga` with its view panel, the menu, the status bar `Stata`, mode switching, opening, saving,
-// export, printing, settings and the recent-file list. The pixels are the Document's.
+// The main window: menus, tool bar, the main view with its view panel, the right-hand panel of
+// pages, the status bar and the switching between working modes. It holds no pixel work and no
+// page's controls: each page and dialog is its own class, and the window connects them to the
+// document.
 #include <QMainWindow>
-#include <QStringList>
-#include <QTimer>
+#include <QString>
 #include <memory>
 
+#include "core/app/modes.h"
 #include "core/document/document.h"
-#include "core/document/picture_io.h"
 #include "core/document/recent_list.h"
 #include "core/document/settings.h"
 #include "core/effects/progress.h"
@@ -16,35 +16,30 @@
 class QAction;
 class QActionGroup;
 class QButtonGroup;
-class QComboBox;
 class QFrame;
-class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QProgressBar;
-class QPushButton;
-class QSlider;
 class QStatusBar;
 class QTabWidget;
-class QToolBar;
+class QTimer;
 class QToolButton;
 class QVBoxLayout;
 
 namespace vx::ui {
 
-class ImageView;
-class LinkLabel;
-class ThumbGrid;
 class AboutDialog;
-class EditorPage;
-class ImageMenuActions;
 class AutoEnhanceDialog;
-class ResizeDialog;
+class DocumentFiles;
+class EditorPage;
 class FullScreenPreview;
-class JpegQualityDialog;
-class JpegOptimiseDialog;
+class ImageMenuActions;
+class ImageView;
+class OpenPage;
 class ProcessingChoiceDialog;
+class ResizeDialog;
+class ViewPanel;
 
 class MainWindow : public QMainWindow, public vx::document::DocumentObserver {
     Q_OBJECT
@@ -54,23 +49,31 @@ public:
 
     vx::document::Document& document() { return doc_; }
     const vx::document::RecentList& recentList() const { return recent_; }
+    /// Opening, saving, export and printing.
+    DocumentFiles& files() { return *files_; }
     /// A picture to open once the start-up timer has shown the window (the command line).
     void setStartupFile(const QString& path) { startupFile_ = path; }
 
-    // ---- commands (menu items, buttons) ------------------------------------------------------
-    /// Opening with the dialog; a cancelled dialog changes nothing.
-    void openWithDialog();
-    /// The steps of opening with the dialog for a chosen file (drop, command line). False when the
-    /// file could not be read (the document, history and recent list stay as they were).
-    bool openFile(const QString& path);
-    /// Opening from the recent-photo grid (the selected cell).
+    // ---- commands of the menus, the tool bar and the panels ----------------------------------
+    /// The Open page with the recent photos, as the "Otevřít" tool button shows it.
+    void showOpenPage();
+    /// Opens the photo selected on the Open page; false when none is selected or it cannot be read.
     bool openSelectedRecent();
-    /// Save: true only when the picture was written.
-    bool save();
-    /// Select a format's entry in the save dialog ("BMP", "JPEG", "PNG", "GIF", "TIFF"), then Save.
-    bool exportAs(const QString& format);
-    void optimiseJpeg();
-    void print();
+    /// One of the four work buttons: settle the document, show its page, then what the mode needs.
+    void switchMode(vx::app::WorkButton button);
+    /// Menu "Efekty": item 0..6 ("Základní" ... "Příroda").
+    void goToEffectCategory(int menuItem);
+    /// Menu "Dekorace": page 1..5.
+    void goToDecorPage(int page);
+    /// After an opening and after a processing choice: the decoration page of the mode, a pending
+    /// preview dropped, the working image committed.
+    void modeChangeStep();
+    void showProcessingChoice();
+    /// What the processing-choice timer does with the dialog's selected cell.
+    void processingChoice();
+    void showAbout();
+    void openHelp();
+    void openWebPage(int which);  ///< 0 effect samples, 1 the product page
     void undo();
     void redo();
     void restoreSource();
@@ -84,138 +87,19 @@ public:
     void chooseSkin(const QString& name);
     void setPanelLeft(bool left);
     void setViewPanelUnder(bool under);
-    void showOpenPage();
-    /// The four mode buttons: 0 editor, 1 effects, 2 montage, 3 decoration.
-    void switchMode(int which);
-    /// Menu "Efekty": category by its menu position 0..6 ("Základní" ... "Příroda").
-    void goToEffectCategory(int menuItem);
-    /// Menu "Dekorace": page 1..5.
-    void goToDecorPage(int page);
-    /// The mode-change step for the current mode index.
-    void modeChangeStep();
-    void showProcessingChoice();
-    /// What the processing-choice timer does with the dialog's selected cell.
-    void processingChoice();
-    void showAbout();
-    void openHelp();
-    void openWebPage(int which);  ///< 0 effect samples, 1 the product page
-    /// Close query: true when the window may close.
-    bool closeQuery();
     /// Conf.ini and Recent.lst, as written after the close query agreed.
     void saveSettingsAndRecent();
-    /// Rebuild the recent-photo grid from the list.
-    void rebuildRecentGrid();
-    /// The enable rule run when a menu opens (public for the key-only paths and tests).
+    /// The enable rule run when a menu opens: the image, effect and decoration items and the zoom
+    /// items need a picture wider than 2 pixels.
     void updateMenuEnabling();
 
-    /// Progress of long work on `WAIT`; input is blocked while it runs.
-    vx::effects::Progress* progress();
-    int modeIndex() const;
-    void setModeIndex(int i);
-    QString saveFilter() const { return saveFilter_; }
-    QStringList saveFilters() const;
-    QStringList openFilters() const;
-    vx::document::JpegParams jpegParams() const { return jpeg_; }
+    // ---- state -------------------------------------------------------------------------------
+    vx::app::Mode mode() const { return mode_; }
+    void setMode(vx::app::Mode m);
+    /// Long work reports its progress to the status bar's bar; input is blocked meanwhile.
+    vx::effects::Progress* progress() { return progress_.get(); }
     int effectCategory() const { return effectCategory_; }
     int decorPage() const { return decorPage_; }
-
-    // ---- controls (each one's name is also its object name) -----------------------------------
-    QToolBar* ToolBar = nullptr;
-    QToolButton* OpenBT = nullptr;
-    QToolButton* SaveBT = nullptr;
-    QToolButton* BrowseBT = nullptr;
-    QToolButton* PreviewBT = nullptr;
-    QToolButton* PrintBT = nullptr;
-    QToolButton* EBT = nullptr;
-    QToolButton* FBT = nullptr;
-    QToolButton* MBT = nullptr;
-    QToolButton* DBT = nullptr;
-    QToolButton* HelpBT = nullptr;
-    QButtonGroup* ModeGroup = nullptr;
-
-    QFrame* sPanel2 = nullptr;
-    QTabWidget* MegaTab = nullptr;
-    QLabel* OpenHeader = nullptr;
-    LinkLabel* OpenNewLink = nullptr;
-    LinkLabel* OpenHelpLink = nullptr;
-    LinkLabel* WebLink = nullptr;
-    QLabel* RecentLabel = nullptr;
-    ThumbGrid* RecentPhoto = nullptr;
-    QPushButton* OpenSelected = nullptr;
-    QGroupBox* MainModa = nullptr;
-    QPushButton* ModaEditor = nullptr;
-    QPushButton* ModaEffects = nullptr;
-    QPushButton* ModaMontage = nullptr;
-    QPushButton* ModaDecor = nullptr;
-    QComboBox* Moda = nullptr;
-
-    QWidget* ImageArea = nullptr;
-    ImageView* Imaga = nullptr;
-    QFrame* ViewPana = nullptr;
-    QLabel* DetailsLabel = nullptr;
-    QSlider* ISC = nullptr;
-    QPushButton* FitBT = nullptr;
-    QPushButton* ZoomBT = nullptr;
-    QPushButton* UndoBT = nullptr;
-    QPushButton* RedoBT = nullptr;
-    QPushButton* UpBT = nullptr;    // "Nahoru"
-    QPushButton* DownBT = nullptr;  // "Dolů"
-
-    QStatusBar* Stata = nullptr;
-    QLabel* StatusPanel0 = nullptr;
-    QLabel* StatusPanel1 = nullptr;
-    QLabel* StatusPanel2 = nullptr;
-    QProgressBar* WAIT = nullptr;
-
-    QTimer* Tima = nullptr;
-    QTimer* MyProca = nullptr;
-    QComboBox* SKS = nullptr;
-
-    // Menu.
-    QMenu* MFile = nullptr;
-    QMenu* MEdit = nullptr;
-    QMenu* MImage = nullptr;
-    QMenu* MEffects = nullptr;
-    QMenu* MDecor = nullptr;
-    QMenu* MView = nullptr;
-    QMenu* MHelpMenu = nullptr;
-    QMenu* MExport = nullptr;
-    QMenu* MSkins = nullptr;
-    QAction* MOpen = nullptr;
-    QAction* MChoose = nullptr;
-    QAction* MSave = nullptr;
-    QAction* MOptimize = nullptr;
-    QAction* MPrint = nullptr;
-    QAction* MExit = nullptr;
-    QAction* MUndo = nullptr;
-    QAction* MRedo = nullptr;
-    QAction* MRestore = nullptr;
-    QAction* MCopy = nullptr;
-    QAction* MZoom100 = nullptr;
-    QAction* MFit = nullptr;
-    QAction* MFullScreen = nullptr;
-    QAction* MViewSep = nullptr;
-    QAction* MBackground = nullptr;
-    QAction* MSkinOn = nullptr;
-    QAction* MSkinOff = nullptr;
-    QAction* MPanelRight = nullptr;
-    QAction* MPanelLeft = nullptr;
-    QActionGroup* SkinItems = nullptr;
-
-    // Dialogs, created once in the start-up order.
-    ResizeDialog* Siza = nullptr;
-    JpegOptimiseDialog* VisualJPEG = nullptr;
-    AboutDialog* About = nullptr;
-    AutoEnhanceDialog* ENH = nullptr;
-    ImageMenuActions* ImageActions = nullptr;
-    /// Page 1 of `MegaTab`, the photo editor.
-    EditorPage* Editor = nullptr;
-    ProcessingChoiceDialog* WhatDo = nullptr;
-    JpegQualityDialog* JpegSimple = nullptr;
-    FullScreenPreview* FullSC = nullptr;
-
-    /// The skin folder, `Skins` in the program folder.
-    QString skinFolder() const;
     bool skinsOn() const { return skinsOn_; }
     QString skinName() const { return skin_; }
     bool panelLeft() const { return panelLeft_; }
@@ -223,13 +107,9 @@ public:
 
 signals:
     /// Hooks for the pages of the later modes.
-    void editorEntered();
     void effectsEntered();
     void effectCategoryRequested(int page);
-    void autoEnhanceRequested();
     void catalogueRequested();
-    /// Undo, Redo, Restore source and the image commands in mode 1.
-    void editorPreviewRefreshRequested();
 
 protected:
     // DocumentObserver
@@ -247,30 +127,31 @@ protected:
     void dropEvent(QDropEvent*) override;
 
 private:
-    void buildMenu();
     void buildToolBar();
-    void buildOpenPage(QWidget* page);
-    void buildImageArea();
+    void buildPanel(QWidget* central);
+    void buildImageArea(QWidget* central);
     void buildStatusBar();
-    void buildSkinMenu();
+    void buildMenus();
+    void buildFileMenu();
+    void buildEditMenu();
+    void buildImageMenu();
+    void buildEffectsMenu();
+    void buildDecorationMenu();
+    void buildViewMenu();
+    void buildHelpMenu();
+    void createDialogs();
     void applySettings(const vx::document::Settings& s);
-    void onViewChanged();
     void onStartupTimer();
-    void activateSteps();
-    void afterOpen(const QString& path);
+    void onOpened(const QString& path);
+    void onViewChanged();
+    void onDeleteKey();
+    void showPage(vx::app::PanelPage page);
     void updateSizeTexts();
-    void updateModePanelWidths();
-    void applySkin();
-    void deleteKeyOnView();
-    void showError(const std::exception& e);
 
     vx::document::Document doc_;
     vx::document::RecentList recent_;
-    vx::document::JpegParams jpeg_;
+    vx::app::Mode mode_ = vx::app::Mode::Browse;
     std::unique_ptr<vx::effects::Progress> progress_;
-    QString saveFilter_;
-    QString saveName_;
-    QString openFilter_;
     QString startupFile_;
     QString skin_;
     bool skinsOn_ = true;
@@ -281,8 +162,55 @@ private:
     bool activated_ = false;
     int effectCategory_ = 0;
     int decorPage_ = 0;
+
+    // Controls, with their object names.
+    QToolButton* openButton_ = nullptr;        // OpenBT
+    QToolButton* editorButton_ = nullptr;      // EBT
+    QToolButton* effectsButton_ = nullptr;     // FBT
+    QToolButton* montageButton_ = nullptr;     // MBT
+    QToolButton* decorationButton_ = nullptr;  // DBT
+    QButtonGroup* modeButtons_ = nullptr;      // ModeGroup
+    QFrame* panel_ = nullptr;                  // sPanel2
+    QTabWidget* pages_ = nullptr;              // MegaTab
+    OpenPage* openPage_ = nullptr;             // OpenPage
+    EditorPage* editorPage_ = nullptr;         // EditorPage
+    QWidget* imageArea_ = nullptr;             // ImageArea
+    ImageView* view_ = nullptr;                // Imaga
+    ViewPanel* viewPanel_ = nullptr;           // ViewPana
     QHBoxLayout* centralLayout_ = nullptr;
     QVBoxLayout* imageLayout_ = nullptr;
+    QStatusBar* statusBar_ = nullptr;          // Stata
+    QLabel* hintText_ = nullptr;               // StatusPanel0
+    QLabel* sizeText_ = nullptr;               // StatusPanel1
+    QLabel* zoomText_ = nullptr;               // StatusPanel2
+    QProgressBar* progressBar_ = nullptr;      // WAIT
+    QTimer* startupTimer_ = nullptr;           // Tima
+    QTimer* choiceTimer_ = nullptr;            // MyProca
+
+    QMenu* imageMenu_ = nullptr;               // MImage
+    QMenu* effectsMenu_ = nullptr;             // MEffects
+    QMenu* decorationMenu_ = nullptr;          // MDecor
+    QMenu* viewMenu_ = nullptr;                // MView
+    QMenu* skinMenu_ = nullptr;                // MSkins
+    QAction* undoAction_ = nullptr;            // MUndo
+    QAction* redoAction_ = nullptr;            // MRedo
+    QAction* zoom100Action_ = nullptr;         // MZoom100
+    QAction* fitAction_ = nullptr;             // MFit
+    QAction* fullScreenAction_ = nullptr;      // MFullScreen
+    QAction* zoomSeparator_ = nullptr;         // MViewSep
+    QAction* skinsOnAction_ = nullptr;         // MSkinOn
+    QAction* skinsOffAction_ = nullptr;        // MSkinOff
+    QAction* panelRightAction_ = nullptr;      // MPanelRight
+    QAction* panelLeftAction_ = nullptr;       // MPanelLeft
+    QActionGroup* skinItems_ = nullptr;        // SkinItems
+
+    DocumentFiles* files_ = nullptr;
+    ResizeDialog* resizeDialog_ = nullptr;
+    AboutDialog* aboutDialog_ = nullptr;
+    AutoEnhanceDialog* enhanceDialog_ = nullptr;
+    ImageMenuActions* imageActions_ = nullptr;
+    ProcessingChoiceDialog* choiceDialog_ = nullptr;
+    FullScreenPreview* fullScreen_ = nullptr;
 };
 
 }  // namespace vx::ui

@@ -21,6 +21,8 @@ int ProcessingChoiceDialog::modeFor(int cell) {
     return cell >= 0 && cell < 12 ? modes[cell] : -1;
 }
 
+int ProcessingChoiceDialog::selectedCell() const { return Grid->selectedIndex(); }
+
 ProcessingChoiceDialog::ProcessingChoiceDialog(const QColor& background, QWidget* parent) : QDialog(parent) {
     setObjectName("ProcessingChoiceDialog");
     setWindowTitle(QStringLiteral("Hlavní funkce pro zpracování"));

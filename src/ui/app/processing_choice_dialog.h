@@ -20,6 +20,9 @@ public:
     /// for cells beyond the table.
     static int modeFor(int cell);
 
+    /// The selected cell, -1 when none.
+    int selectedCell() const;
+
     ThumbGrid* Grid = nullptr;
     QPushButton* sButton1 = nullptr;  // "Vybrat"
     QPushButton* sButton2 = nullptr;  // "Zavřít"

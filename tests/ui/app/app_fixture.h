@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "ui/app/main_window.h"
+#include "ui/document/document_files.h"
 #include "core/base/paths.h"
 #include "core/document/picture_io.h"
 #include "support/qt_env.h"

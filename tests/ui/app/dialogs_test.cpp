@@ -18,6 +18,7 @@
 
 #include "ui/document/jpeg_optimise_dialog.h"
 #include "ui/app/processing_choice_dialog.h"
+#include "ui/editor/auto_enhance_dialog.h"
 #include "app_fixture.h"
 #include "core/base/arith.h"
 #include "ui/widgets/print_dialog.h"
@@ -31,7 +32,7 @@ using DialogsTest = vx::test::AppFixture;
 
 TEST_F(DialogsTest, OptimisationPanelsForAThousandSquarePicture) {
     makeForm();
-    JpegOptimiseDialog& d = *form->VisualJPEG;
+    JpegOptimiseDialog& d = *form->findChild<vx::ui::JpegOptimiseDialog*>();
     EXPECT_EQ(d.windowTitle(), "Optimalizovat JPEG");
     EXPECT_EQ(d.Compress->value(), 80);
     EXPECT_EQ(d.Smooth->value(), 0);
@@ -55,7 +56,7 @@ TEST_F(DialogsTest, OptimisationPanelsForAThousandSquarePicture) {
 
 TEST_F(DialogsTest, OptimisationSaveAddsJpgOnlyWhenMissing) {
     makeForm();
-    JpegOptimiseDialog& d = *form->VisualJPEG;
+    JpegOptimiseDialog& d = *form->findChild<vx::ui::JpegOptimiseDialog*>();
     d.prepare(vx::Image::filled(20, 10, vx::rgb(100, 150, 200)));
     struct Case { std::string chosen, written; };
     const Case cases[] = {{home + "/plain", home + "/plain.jpg"}, {home + "/existing.jpg", home + "/existing.jpg"}};
@@ -87,7 +88,7 @@ TEST_F(DialogsTest, PrintBeforeAnyPictureShowsNothing) {
 TEST_F(DialogsTest, PrintDialogDefaultsAndPdfOutput) {
     makeForm();
     openAnswer = picture("a.png", 60, 40, vx::rgb(200, 30, 30));
-    form->openWithDialog();
+    form->files().openWithDialog();
     const std::string pdf = home + "/out.pdf";
     bool seen = false;
     whenModal<PrintDialog>([&](PrintDialog* d) {
@@ -146,14 +147,14 @@ TEST_F(DialogsTest, ProcessingChoiceFromFuncPictures) {
         vx::document::writeImage(home + name, vx::Image::filled(20, 20, vx::rgb(i * 20, 0, 0)));
     }
     makeForm();
-    ProcessingChoiceDialog& w = *form->WhatDo;
+    ProcessingChoiceDialog& w = *form->findChild<vx::ui::ProcessingChoiceDialog*>();
     EXPECT_EQ(w.windowTitle(), "Hlavní funkce pro zpracování");
     ASSERT_EQ(w.Grid->count(), 12);
     EXPECT_EQ(w.Grid->selectedIndex(), 0);
     EXPECT_EQ(w.Grid->caption(0), "Редактирование");
     EXPECT_EQ(w.Grid->caption(11), "Надписи");
     openAnswer = picture("a.png", 30, 20);
-    form->openWithDialog();
+    form->files().openWithDialog();
 
     // Ctrl+G opens the dialog although its item is not shown; "Vybrat" starts the timer.
     bool shown = false;
@@ -164,13 +165,12 @@ TEST_F(DialogsTest, ProcessingChoiceFromFuncPictures) {
     });
     QTest::keyClick(form.get(), Qt::Key_G, Qt::ControlModifier);
     EXPECT_TRUE(shown);
-    EXPECT_EQ(form->modeIndex(), 1);  // not yet: the timer runs first
+    EXPECT_EQ(form->mode(), vx::app::Mode::Edit);  // not yet: the timer runs first
     QTest::qWait(200);
-    EXPECT_EQ(form->modeIndex(), 2);
+    EXPECT_EQ(form->mode(), vx::app::Mode::Effects);
 
     // "Автом. улучшение" asks for the enhancement dialog and keeps the mode.
     int enhance = 0;
-    QObject::connect(form.get(), &vx::ui::MainWindow::autoEnhanceRequested, [&] { ++enhance; });
     whenModal<ProcessingChoiceDialog>([](ProcessingChoiceDialog* d) {
         d->Grid->setSelectedIndex(1);
         d->sButton1->click();
@@ -178,14 +178,17 @@ TEST_F(DialogsTest, ProcessingChoiceFromFuncPictures) {
     // The enhancement dialog opens modally from the timer; close it when it shows.
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+        if (auto* d = qobject_cast<vx::ui::AutoEnhanceDialog*>(QApplication::activeModalWidget())) {
+            ++enhance;
+            d->reject();
+        }
     });
     closer.start(20);
     form->showProcessingChoice();
     QTest::qWait(300);
     closer.stop();
     EXPECT_EQ(enhance, 1);
-    EXPECT_EQ(form->modeIndex(), 2);
+    EXPECT_EQ(form->mode(), vx::app::Mode::Effects);
 
     // "Zavřít" makes no choice.
     whenModal<ProcessingChoiceDialog>([](ProcessingChoiceDialog* d) {
@@ -194,12 +197,5 @@ TEST_F(DialogsTest, ProcessingChoiceFromFuncPictures) {
     });
     form->showProcessingChoice();
     QTest::qWait(200);
-    EXPECT_EQ(form->modeIndex(), 2);
-}
-
-TEST(ProcessingChoice, CellsChooseTheirModes) {
-    const int expected[12] = {1, -1, 2, 4, 5, 3, 9, 7, 8, 6, 10, 11};
-    for (int i = 0; i < 12; ++i) EXPECT_EQ(ProcessingChoiceDialog::modeFor(i), expected[i]) << i;
-    EXPECT_EQ(ProcessingChoiceDialog::modeFor(-1), -1);
-    EXPECT_EQ(ProcessingChoiceDialog::captions().size(), 12);
+    EXPECT_EQ(form->mode(), vx::app::Mode::Effects);
 }

@@ -13,7 +13,7 @@ using EditorWiring = vx::test::AppFixture;
 TEST_F(EditorWiring, EditorModeShowsThePreviewAndTheImageMenuMakesUndoSteps) {
     makeForm();
     openAnswer = picture("a.png", 40, 30, vx::rgb(10, 20, 30));
-    form->openWithDialog();
+    form->files().openWithDialog();
     vx::document::Document& doc = form->document();
     doc.workingImage().set(39, 0, vx::rgb(250, 0, 0));  // a marker in the top right corner
     doc.commitToBase();
@@ -23,7 +23,7 @@ TEST_F(EditorWiring, EditorModeShowsThePreviewAndTheImageMenuMakesUndoSteps) {
     auto* mega = form->findChild<QTabWidget*>("MegaTab");
     ASSERT_EQ(page->parentWidget(), mega->widget(1)) << "the editor is page 1 of MegaTab";
 
-    form->switchMode(0);
+    form->switchMode(vx::app::WorkButton::Editor);
     EXPECT_EQ(mega->currentIndex(), 1);
     EXPECT_EQ(page->previewPicture().width(), 220) << "entering the editor builds the 220-wide preview";
 

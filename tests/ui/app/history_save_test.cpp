@@ -7,6 +7,7 @@
 
 #include "ui/document/jpeg_quality_dialog.h"
 #include "app_fixture.h"
+#include "ui/editor/editor_page.h"
 
 using vx::ui::JpegQualityDialog;
 
@@ -25,7 +26,7 @@ void change(vx::document::Document& d, const std::string& caption, vx::Bgr c) {
 TEST_F(HistoryTest, UndoRedoStatesAndCaptionsFollowTheDocument) {
     makeForm();
     openAnswer = picture("a.png", 30, 20, vx::rgb(10, 20, 30));
-    form->openWithDialog();
+    form->files().openWithDialog();
     auto* mUndo = form->findChild<QAction*>("MUndo");
     auto* mRedo = form->findChild<QAction*>("MRedo");
     auto* bUndo = form->findChild<QPushButton*>("UndoBT");
@@ -53,7 +54,7 @@ TEST_F(HistoryTest, UndoRedoStatesAndCaptionsFollowTheDocument) {
     }
     // A new picture empties the history: the old picture cannot come back into it.
     openAnswer = picture("b.png", 30, 20);
-    form->openWithDialog();
+    form->files().openWithDialog();
     EXPECT_FALSE(bUndo->isEnabled());
     EXPECT_FALSE(mUndo->isEnabled());
 }
@@ -61,7 +62,7 @@ TEST_F(HistoryTest, UndoRedoStatesAndCaptionsFollowTheDocument) {
 TEST_F(HistoryTest, CopyPutsTheWorkingImageOnTheClipboard) {
     makeForm();
     openAnswer = picture("a.png", 6, 4, vx::rgb(10, 20, 30));
-    form->openWithDialog();
+    form->files().openWithDialog();
     form->findChild<QAction*>("MCopy")->trigger();
     const QImage img = QGuiApplication::clipboard()->image();
     ASSERT_EQ(img.size(), QSize(6, 4));
@@ -85,7 +86,7 @@ TEST_P(CloseQuery, Paths) {
     const CloseCase& c = GetParam();
     makeForm();
     openAnswer = picture("a.png", 30, 20);
-    form->openWithDialog();
+    form->files().openWithDialog();
     if (c.modified) change(form->document(), "Undo Effects", vx::rgb(1, 1, 1));
     questionAnswer = c.answer;
     const std::string s = c.saveTo;
@@ -125,16 +126,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SaveTest, CancelledOrFailedSaveKeepsTheModifiedFlag) {
     makeForm();
     openAnswer = picture("a.png", 30, 20);
-    form->openWithDialog();
+    form->files().openWithDialog();
     change(form->document(), "Undo Effects", vx::rgb(1, 1, 1));
     saveAnswer.clear();
-    EXPECT_FALSE(form->save());
+    EXPECT_FALSE(form->files().save());
     EXPECT_TRUE(form->document().modified());
     saveAnswer = QString::fromStdString(home + "/missing/dir/x.png");
-    EXPECT_FALSE(form->save());
+    EXPECT_FALSE(form->files().save());
     EXPECT_TRUE(form->document().modified());
     saveAnswer = QString::fromStdString(home + "/ok.bmp");
-    EXPECT_TRUE(form->save());
+    EXPECT_TRUE(form->files().save());
     EXPECT_FALSE(form->document().modified());
     EXPECT_EQ(vx::document::readImage(saveAnswer.toStdString()).at(0, 0), vx::rgb(1, 1, 1));
 }
@@ -142,7 +143,7 @@ TEST_F(SaveTest, CancelledOrFailedSaveKeepsTheModifiedFlag) {
 TEST_F(SaveTest, JpegAsksTheQualityWhichStaysForTheRun) {
     makeForm();
     openAnswer = picture("a.png", 30, 20);
-    form->openWithDialog();
+    form->files().openWithDialog();
     EXPECT_TRUE(saveFilterSeen.isEmpty());
     saveAnswer = QString::fromStdString(home + "/q.jpg");
     int shownWith = -1;
@@ -152,15 +153,15 @@ TEST_F(SaveTest, JpegAsksTheQualityWhichStaysForTheRun) {
         d->JComp->setValue(55);
         d->sButton1->click();
     });
-    ASSERT_TRUE(form->save());
+    ASSERT_TRUE(form->files().save());
     EXPECT_TRUE(saveFilterSeen.startsWith("JPEG"));  // selected at start
     EXPECT_EQ(shownWith, 80);
-    EXPECT_EQ(form->jpegParams().quality, 55);
+    EXPECT_EQ(form->files().jpegParams().quality, 55);
     whenModal<JpegQualityDialog>([&](JpegQualityDialog* d) {
         shownWith = d->JComp->value();
         d->reject();  // the close button also takes the value
     });
-    ASSERT_TRUE(form->save());
+    ASSERT_TRUE(form->files().save());
     EXPECT_EQ(shownWith, 55);
     EXPECT_TRUE(vx::document::readImage(saveAnswer.toStdString()).width() == 30);
 }
@@ -168,7 +169,7 @@ TEST_F(SaveTest, JpegAsksTheQualityWhichStaysForTheRun) {
 TEST_F(SaveTest, ExportSelectsTheFileTypeWhichStays) {
     makeForm();
     openAnswer = picture("a.png", 30, 20);
-    form->openWithDialog();
+    form->files().openWithDialog();
     saveAnswer = QString::fromStdString(home + "/exported");  // no extension: the type's is added
     form->findChild<QAction*>("MExportPNG")->trigger();
     EXPECT_TRUE(saveFilterSeen.startsWith("PNG"));
@@ -182,16 +183,18 @@ TEST_F(SaveTest, ExportSelectsTheFileTypeWhichStays) {
     EXPECT_TRUE(saveFiltersSeen[0].startsWith("TIFF"));
 }
 
-TEST_F(HistoryTest, UndoInTheEditorModeAsksForAPreviewRefresh) {
+TEST_F(HistoryTest, UndoInTheEditorModeRefreshesTheEditorPreview) {
     makeForm();
-    openAnswer = picture("a.png", 30, 20);
-    form->openWithDialog();  // mode index 1
-    int refreshes = 0;
-    QObject::connect(form.get(), &vx::ui::MainWindow::editorPreviewRefreshRequested, [&] { ++refreshes; });
+    openAnswer = picture("a.png", 30, 20, vx::rgb(10, 20, 30));
+    form->files().openWithDialog();
+    form->switchMode(vx::app::WorkButton::Editor);
+    auto* page = form->findChild<vx::ui::EditorPage*>();
     change(form->document(), "Undo Edit", vx::rgb(1, 1, 1));
+    EXPECT_EQ(page->previewPicture().at(0, 0), vx::rgb(10, 20, 30)) << "a change alone leaves the preview";
     form->undo();
-    EXPECT_EQ(refreshes, 1);
-    form->setModeIndex(2);
     form->redo();
-    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(page->previewPicture().at(0, 0), vx::rgb(1, 1, 1)) << "Redo in the editor refreshes it";
+    form->setMode(vx::app::Mode::Effects);
+    form->undo();
+    EXPECT_EQ(page->previewPicture().at(0, 0), vx::rgb(1, 1, 1)) << "outside the editor the preview stays";
 }

@@ -39,7 +39,7 @@ void expectFreshlyOpened(vx::ui::MainWindow& f, const QString& path, vx::Bgr col
     EXPECT_FALSE(f.findChild<QAction*>("MUndo")->isEnabled());
     EXPECT_FALSE(f.findChild<QPushButton*>("UndoBT")->isEnabled());
     EXPECT_FALSE(f.findChild<QPushButton*>("RedoBT")->isEnabled());
-    EXPECT_EQ(f.modeIndex(), 1);
+    EXPECT_EQ(f.mode(), vx::app::Mode::Edit);
     EXPECT_FALSE(f.findChild<QGroupBox*>("MainModa")->isHidden());
     EXPECT_FALSE(f.findChild<QFrame*>("ViewPana")->isHidden());
     EXPECT_EQ(f.findChild<QLabel*>("StatusPanel0")->text(), path);
@@ -55,7 +55,7 @@ TEST_F(OpenTest, DialogOpeningResetsEverything) {
     dirty(form->document());
     ASSERT_TRUE(form->findChild<QPushButton*>("UndoBT")->isEnabled());
     openAnswer = picture("b.png", 40, 30, vx::rgb(50, 60, 70));
-    form->openWithDialog();
+    form->files().openWithDialog();
     EXPECT_EQ(openTitles.last(), "Выбрать фотографию");
     expectFreshlyOpened(*form, openAnswer, vx::rgb(50, 60, 70));
     ASSERT_EQ(form->recentList().size(), 2);
@@ -65,7 +65,7 @@ TEST_F(OpenTest, DialogOpeningResetsEverything) {
 
 TEST_F(OpenTest, FileTypeListStartsWithAllPicturesThenAllFiles) {
     makeForm();
-    form->openWithDialog();  // cancelled
+    form->files().openWithDialog();  // cancelled
     ASSERT_GE(openFiltersSeen.size(), 4);
     EXPECT_TRUE(openFiltersSeen[0].contains("*.jpg"));
     EXPECT_TRUE(openFiltersSeen[0].contains("*.png"));
@@ -79,10 +79,10 @@ TEST_F(OpenTest, FileTypeListStartsWithAllPicturesThenAllFiles) {
 TEST_F(OpenTest, CancelledDialogChangesNothing) {
     makeForm();
     openAnswer = picture("a.png", 30, 20);
-    form->openWithDialog();
+    form->files().openWithDialog();
     dirty(form->document());
     openAnswer.clear();
-    form->openWithDialog();
+    form->files().openWithDialog();
     EXPECT_EQ(form->document().layers().count(), 2);
     EXPECT_TRUE(form->document().modified());
     EXPECT_TRUE(form->document().canUndo());
@@ -91,12 +91,12 @@ TEST_F(OpenTest, CancelledDialogChangesNothing) {
 TEST_F(OpenTest, UnreadableFileShowsTheErrorAndLeavesTheDocument) {
     makeForm();
     openAnswer = picture("a.png", 30, 20, vx::rgb(10, 20, 30));
-    form->openWithDialog();
+    form->files().openWithDialog();
     dirty(form->document());
     const std::string bad = home + "/broken.png";
     std::ofstream(bad) << "not a png";
     openAnswer = QString::fromStdString(bad);
-    form->openWithDialog();
+    form->files().openWithDialog();
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains("broken.png"));
     const auto& d = form->document();
@@ -160,7 +160,7 @@ TEST_F(OpenTest, CommandLineFileOpensOnceTheWindowShows) {
 TEST_F(OpenTest, RestoreSourceReloadsTheOpenedFile) {
     makeForm();
     openAnswer = picture("a.png", 30, 20, vx::rgb(10, 20, 30));
-    form->openWithDialog();
+    form->files().openWithDialog();
     form->document().workingImage().fill(vx::rgb(0, 0, 0));
     form->document().notifyImageChanged();
     form->findChild<QAction*>("MRestore")->trigger();
@@ -192,7 +192,7 @@ void sizeView(vx::ui::MainWindow& f, int w, int h) {
 TEST_F(OpenTest, FitRuleNumbers) {
     makeForm();
     openAnswer = picture("small.png", 10, 10);
-    form->openWithDialog();  // shows the view panel, so the view has its final height
+    form->files().openWithDialog();  // shows the view panel, so the view has its final height
     sizeView(*form, 800, 600);
     auto* view = form->findChild<ImageView*>("Imaga");
     ASSERT_EQ(view->clientSize(), QSize(800, 600));
@@ -204,7 +204,7 @@ TEST_F(OpenTest, FitRuleNumbers) {
     };
     for (const Case& c : cases) {
         openAnswer = picture(c.name, c.w, c.h);
-        form->openWithDialog();
+        form->files().openWithDialog();
         EXPECT_DOUBLE_EQ(view->zoom(), c.zoom) << c.name;
         EXPECT_EQ(form->findChild<QSlider*>("ISC")->value(), c.zoom) << c.name;
         EXPECT_EQ(form->findChild<QLabel*>("StatusPanel2")->text(), QString("Scale: %1%").arg(c.zoom)) << c.name;
@@ -221,7 +221,7 @@ TEST_F(OpenTest, FitRuleNumbers) {
 TEST_F(OpenTest, WheelZoomPastTheTopIsPulledBackTo800) {
     makeForm();
     openAnswer = picture("a.png", 30, 20);
-    form->openWithDialog();
+    form->files().openWithDialog();
     auto* view = form->findChild<ImageView*>("Imaga");
     form->findChild<QSlider*>("ISC")->setValue(790);
     const QPointF pos = view->viewport()->rect().center();
@@ -239,7 +239,7 @@ TEST_F(OpenTest, ReopeningAListedFileKeepsTheListOrder) {
     const QString a = picture("a.png", 30, 20), b = picture("b.png", 30, 20);
     for (const QString& p : {a, b, a}) {
         openAnswer = p;
-        form->openWithDialog();
+        form->files().openWithDialog();
     }
     ASSERT_EQ(form->recentList().size(), 2);
     EXPECT_EQ(QString::fromStdString(form->recentList().at(0)), b);

@@ -32,7 +32,7 @@ std::string readAll(const std::string& path) {
 TEST_F(SettingsTest, WrittenAtCloseAndReadAtTheNextStart) {
     makeForm();
     openAnswer = picture("a.png", 30, 20);
-    form->openWithDialog();
+    form->files().openWithDialog();
     form->findChild<QAction*>("MPanelLeft")->trigger();
     form->findChild<QPushButton*>("UpBT")->click();  // the view panel over the image
     form->findChild<QAction*>("MSkinOff")->trigger();
@@ -121,7 +121,7 @@ TEST_F(SettingsTest, ShippedSkinsAreSheetsBesideTheProgram) {
 TEST_F(ViewOptionsTest, ModeButtonsSettleTheDocument) {
     makeForm();
     openAnswer = picture("a.png", 30, 20, vx::rgb(10, 20, 30));
-    form->openWithDialog();
+    form->files().openWithDialog();
     auto& d = form->document();
     // A change already in the working image is kept and becomes the base.
     d.workingImage().fill(vx::rgb(5, 5, 5));
@@ -148,7 +148,7 @@ TEST_F(ViewOptionsTest, ModeButtonsSettleTheDocument) {
 TEST_F(ViewOptionsTest, MenuCategoriesPutTheirButtonDown) {
     makeForm();
     openAnswer = picture("a.png", 30, 20);
-    form->openWithDialog();
+    form->files().openWithDialog();
     form->findChild<QAction*>("MEffBasic")->trigger();
     EXPECT_TRUE(form->findChild<QToolButton*>("FBT")->isChecked());
     EXPECT_EQ(form->findChild<QTabWidget*>("MegaTab")->currentIndex(), 2);
@@ -173,15 +173,15 @@ TEST_F(ViewOptionsTest, MenuCategoriesPutTheirButtonDown) {
 TEST_F(ViewOptionsTest, DeleteKeyRemovesTheCurrentLayerOnlyInModeTen) {
     makeForm();
     openAnswer = picture("a.png", 30, 20);
-    form->openWithDialog();
+    form->files().openWithDialog();
     auto& d = form->document();
     d.layers().add(vx::document::Layer(vx::Image::filled(4, 4, vx::rgb(9, 9, 9))));
     d.layers().add(vx::document::Layer(vx::Image::filled(4, 4, vx::rgb(8, 8, 8))));
     d.layers().setCurrentIndex(1);
     auto* view = form->findChild<ImageView*>("Imaga");
     QTest::keyClick(view, Qt::Key_Delete);
-    EXPECT_EQ(d.layers().count(), 3);  // mode index 1
-    form->setModeIndex(10);
+    EXPECT_EQ(d.layers().count(), 3);  // the editor: Delete keeps the layers
+    form->setMode(vx::app::Mode::ClipArt);
     QTest::keyClick(view, Qt::Key_Delete);
     ASSERT_EQ(d.layers().count(), 2);
     EXPECT_EQ(d.layers().currentIndex(), 1);
@@ -209,7 +209,7 @@ TEST_F(ViewOptionsTest, BackgroundColourAndPanelSides) {
 TEST_F(ViewOptionsTest, FullScreenPreviewClosesWithEscapeAndKeepsThePicture) {
     makeForm();
     openAnswer = picture("a.png", 30, 20, vx::rgb(10, 20, 30));
-    form->openWithDialog();
+    form->files().openWithDialog();
     bool shown = false;
     QTimer::singleShot(50, [&] {
         QWidget* w = QApplication::activeModalWidget();
@@ -279,7 +279,7 @@ TEST_F(ViewOptionsTest, LongWorkShowsProgressOnWait) {
 TEST_F(ViewOptionsTest, ClosingAModalDialogKeepsThePanelPage) {
     makeForm();
     openAnswer = picture("a.png", 30, 20);
-    form->openWithDialog();
+    form->files().openWithDialog();
     form->findChild<QToolButton*>("MBT")->click();
     whenModal<QDialog>([](QDialog* d) { d->reject(); });
     form->showAbout();

@@ -35,7 +35,7 @@ TEST_F(StartupTest, StartsWithTheEmptyPictureAndHiddenPanels) {
     EXPECT_EQ(tabs->count(), 5);
     EXPECT_EQ(tabs->currentIndex(), 0);
     EXPECT_FALSE(tabs->tabBar()->isVisible());
-    EXPECT_EQ(form->modeIndex(), 0);
+    EXPECT_EQ(form->mode(), vx::app::Mode::Browse);
     EXPECT_FALSE(form->document().modified());
     for (const char* n : {"OpenBT", "EBT", "FBT", "MBT", "DBT"})
         EXPECT_FALSE(form->findChild<QToolButton*>(n)->isChecked()) << n;
@@ -59,7 +59,7 @@ TEST_F(StartupTest, MenusOpenDisabledOnTheOneByOnePicture) {
     EXPECT_TRUE(form->findChild<QAction*>("MBackground")->isEnabled());
     // Once a picture wider than 2 pixels is open, the next opening enables them.
     openAnswer = picture("p.png", 3, 1);
-    form->openWithDialog();
+    form->files().openWithDialog();
     for (const char* m : {"MImage", "MView"}) QMetaObject::invokeMethod(form->findChild<QMenu*>(m), "aboutToShow");
     for (QAction* a : form->findChild<QMenu*>("MImage")->actions()) EXPECT_TRUE(a->isEnabled());
     EXPECT_TRUE(form->findChild<QAction*>("MFit")->isEnabled());
@@ -143,16 +143,6 @@ TEST_F(StartupTest, ToolBarHasSquareButtonsWithTooltipsAndOneToggleGroup) {
     EXPECT_TRUE(o->isChecked());
     EXPECT_FALSE(f->isChecked());
     EXPECT_FALSE(form->findChild<QToolButton*>("SaveBT")->isCheckable());
-}
-
-TEST_F(StartupTest, ModeListHoldsTheTwelveModes) {
-    makeForm();
-    auto* moda = form->findChild<QComboBox*>("Moda");
-    ASSERT_EQ(moda->count(), 12);
-    EXPECT_FALSE(moda->isVisible());
-    EXPECT_EQ(moda->itemText(0), "Zobrazit fotografie");
-    EXPECT_EQ(moda->itemText(10), "Ornamenty");
-    EXPECT_EQ(moda->itemText(11), "Nápisy");
 }
 
 TEST_F(StartupTest, AboutBoxTexts) {

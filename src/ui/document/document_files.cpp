@@ -1,0 +1,131 @@
+#include "ui/document/document_files.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+#include "core/document/file_types.h"
+#include "ui/document/jpeg_optimise_dialog.h"
+#include "ui/document/jpeg_quality_dialog.h"
+#include "ui/widgets/image_qt.h"
+#include "ui/widgets/print_dialog.h"
+#include "ui/widgets/prompts.h"
+
+namespace vx::ui {
+
+namespace {
+
+QStringList toQStrings(const std::vector<std::string>& v) {
+    QStringList out;
+    for (const std::string& s : v) out << QString::fromStdString(s);
+    return out;
+}
+
+// A busy cursor while a whole picture file is read or written.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+std::string lowerSuffix(const QString& name) { return QFileInfo(name).suffix().toLower().toStdString(); }
+
+}  // namespace
+
+DocumentFiles::DocumentFiles(vx::document::Document& doc, vx::document::RecentList& recent, QWidget* window)
+    : QObject(window), doc_(doc), recent_(recent), window_(window) {
+    setObjectName("DocumentFiles");
+    optimiseDialog_ = new JpegOptimiseDialog(window);
+    qualityDialog_ = new JpegQualityDialog(window);
+}
+
+bool DocumentFiles::canOpen(const QString& path) {
+    return vx::document::canReadExtension(lowerSuffix(path));
+}
+
+QStringList DocumentFiles::openFilters() const { return toQStrings(vx::document::openDialogFilters()); }
+QStringList DocumentFiles::saveFilters() const { return toQStrings(vx::document::saveDialogFilters()); }
+
+void DocumentFiles::showError(const std::exception& e) {
+    prompts().error(window_, QStringLiteral("Vexlane"), QString::fromLocal8Bit(e.what()));
+}
+
+bool DocumentFiles::openWithDialog() {
+    const QString name = prompts().openPicture(window_, QStringLiteral("Выбрать фотографию"),
+                                               QString::fromStdString(doc_.sourcePath()), openFilters(), &openFilter_);
+    if (name.isEmpty()) return false;
+    return openFile(name);
+}
+
+bool DocumentFiles::openFile(const QString& path, bool addToRecent) {
+    try {
+        BusyCursor busy;
+        doc_.openPicture(path.toStdString());
+    } catch (const std::exception& e) {
+        showError(e);
+        return false;
+    }
+    if (addToRecent) recent_.add(path.toStdString());
+    Q_EMIT opened(path);
+    return true;
+}
+
+bool DocumentFiles::save() {
+    using vx::document::FileType;
+    const QStringList filters = saveFilters();
+    if (saveFilter_.isEmpty()) saveFilter_ = QString::fromStdString(dialogFilter(*vx::document::writeTypeForExportKey("JPEG")));
+    QString name = prompts().savePicture(window_, QString(), saveName_, filters, &saveFilter_);
+    if (name.isEmpty()) return false;  // cancelled: the picture stays unsaved and modified
+    if (QFileInfo(name).suffix().isEmpty()) {
+        // A name typed without an extension takes the chosen type's.
+        if (const FileType* t = vx::document::writeTypeForFilter(saveFilter_.toStdString()))
+            name += QStringLiteral(".") + QString::fromLatin1(t->extensions.front());
+    }
+    saveName_ = name;
+    vx::document::JpegParams params = jpeg_;
+    const FileType* type = vx::document::writeTypeForExtension(lowerSuffix(name));
+    if (type && type->format == vx::document::PictureFormat::Jpeg) {
+        params.quality = qualityDialog_->ask();
+        jpeg_ = params;
+    }
+    try {
+        BusyCursor busy;
+        // A JPEG keeps the photo's EXIF (orientation reset, thumbnail made anew).
+        vx::document::writeImage(name.toStdString(), doc_.workingImage(), params, &doc_.pictureMeta());
+    } catch (const std::exception& e) {
+        showError(e);
+        return false;  // a failed write keeps the modified flag
+    }
+    doc_.setModified(false);
+    return true;
+}
+
+bool DocumentFiles::exportAs(const QString& key) {
+    if (const auto* t = vx::document::writeTypeForExportKey(key.toStdString()))
+        saveFilter_ = QString::fromStdString(dialogFilter(*t));
+    return save();
+}
+
+void DocumentFiles::optimiseJpeg() { optimiseDialog_->showFor(doc_.workingImage()); }
+
+void DocumentFiles::print() {
+    const vx::Image& img = doc_.workingImage();
+    if (img.width() <= 1 && img.height() < 2) return;  // nothing opened yet
+    PrintDialog dlg(window_);
+    dlg.setInches(true);
+    dlg.setJobTitle(QStringLiteral("Vexlane"));
+    dlg.setPicture(toQImage(img));
+    dlg.exec();
+}
+
+bool DocumentFiles::closeQuery() {
+    if (!doc_.modified()) return true;
+    const auto answer = prompts().question(window_, QStringLiteral("Potvrdit"), QStringLiteral("Save the image with effects?"),
+                                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::No) return true;
+    if (answer == QMessageBox::Yes) return save();  // a cancelled or failed save keeps the window open
+    return false;
+}
+
+}  // namespace vx::ui

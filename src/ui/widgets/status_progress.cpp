@@ -1,0 +1,31 @@
+#include "ui/widgets/status_progress.h"
+
+#include <QCoreApplication>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <algorithm>
+
+namespace vx::ui {
+
+StatusProgress::StatusProgress(QStatusBar* statusBar, QProgressBar* bar, QList<QWidget*> texts)
+    : statusBar_(statusBar), bar_(bar), texts_(std::move(texts)) {}
+
+void StatusProgress::rows(int done, int total) {
+    if (!bar_->isVisible()) {
+        for (QWidget* w : texts_) w->hide();
+        bar_->show();
+    }
+    bar_->setRange(0, std::max(1, total));
+    bar_->setValue(done);
+    statusBar_->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void StatusProgress::finished() {
+    bar_->setRange(0, 100);
+    bar_->setValue(0);
+    bar_->hide();
+    for (QWidget* w : texts_) w->show();
+}
+
+}  // namespace vx::ui

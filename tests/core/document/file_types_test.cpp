@@ -1,0 +1,32 @@
+#include <gtest/gtest.h>
+
+#include "core/document/file_types.h"
+#include "core/document/picture_io.h"
+
+namespace vx::document {
+namespace {
+
+TEST(FileTypes, DialogsListExactlyWhatTheReadersAndWritersTake) {
+    const std::vector<std::string> open = openDialogFilters();
+    ASSERT_EQ(open.size(), readTypes().size() + 2);
+    EXPECT_EQ(open[1], "Všechny soubory (*)");
+    // "Všechny obrázky (*.tif *.tiff ...)": every readable extension as a whole pattern.
+    const std::string all = " " + open[0].substr(open[0].find('(') + 1, open[0].size() - open[0].find('(') - 2) + " ";
+    for (const std::string& ext : readableExtensions()) {
+        EXPECT_NE(all.find(" *." + ext + " "), std::string::npos) << ext;
+        EXPECT_TRUE(canReadExtension(ext)) << ext;
+    }
+    EXPECT_EQ(all.find(" *.wmf "), std::string::npos);
+    for (const FileType& t : writeTypes()) {
+        EXPECT_EQ(writeTypeForFilter(dialogFilter(t)), &t) << t.name;
+        EXPECT_EQ(writeTypeForExportKey(t.exportKey), &t) << t.name;
+        for (const char* ext : t.extensions) EXPECT_TRUE(canWriteExtension(ext)) << ext;
+    }
+    EXPECT_EQ(dialogFilter(*writeTypeForExportKey("BMP")), "Windows bitmap (*.bmp *.dib)");
+    EXPECT_EQ(writeTypeForExtension("jpe")->format, PictureFormat::Jpeg);
+    EXPECT_EQ(writeTypeForExtension("pcx"), nullptr);
+    EXPECT_EQ(writeTypeForFilter("PCX (*.pcx)"), nullptr);
+}
+
+}  // namespace
+}  // namespace vx::document
