@@ -143,7 +143,8 @@ TEST_F(OpenTest, DroppedFileOpensLikeTheDialog) {
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(form.get(), &drop);
-    QTest::qWait(20);
+    // The drop opens the file once the event has finished.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->document().sourcePath() == p.toStdString(); }));
     expectFreshlyOpened(*form, p, vx::rgb(7, 8, 9));
     EXPECT_TRUE(form->recentList().contains(p.toStdString()));
 }
@@ -152,8 +153,7 @@ TEST_F(OpenTest, CommandLineFileOpensOnceTheWindowShows) {
     const QString p = picture("cmd.png", 30, 20, vx::rgb(3, 4, 5));
     makeForm(false);
     form->setStartupFile(p);
-    QTest::qWait(300);
-    ASSERT_TRUE(form->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->isVisible() && !form->document().sourcePath().empty(); }));
     expectFreshlyOpened(*form, p, vx::rgb(3, 4, 5));
 }
 
@@ -179,13 +179,15 @@ TEST_F(OpenTest, RestoreSourceReloadsTheOpenedFile) {
 
 namespace {
 // Make the main view's client area exactly w x h.
-void sizeView(vx::ui::MainWindow& f, int w, int h) {
+bool sizeView(vx::ui::MainWindow& f, int w, int h) {
     auto* v = f.findChild<ImageView*>("Imaga");
-    for (int i = 0; i < 3; ++i) {
+    // The layout settles in steps: resize by the difference until the client area is w x h.
+    return QTest::qWaitFor([&] {
         const QSize now = v->clientSize();
+        if (now == QSize(w, h)) return true;
         f.resize(f.size() + QSize(w - now.width(), h - now.height()));
-        QTest::qWait(10);
-    }
+        return false;
+    }, 2000);
 }
 }  // namespace
 
@@ -193,7 +195,7 @@ TEST_F(OpenTest, FitRuleNumbers) {
     makeForm();
     openAnswer = picture("small.png", 10, 10);
     form->files().openWithDialog();  // shows the view panel, so the view has its final height
-    sizeView(*form, 800, 600);
+    ASSERT_TRUE(sizeView(*form, 800, 600));
     auto* view = form->findChild<ImageView*>("Imaga");
     ASSERT_EQ(view->clientSize(), QSize(800, 600));
     struct Case { const char* name; int w, h; int zoom; };

@@ -244,8 +244,8 @@ TEST_F(ViewOptionsTest, HelpAndWebPagesGoToTheDesktop) {
 TEST_F(SettingsTest, MaximizedWindowKeepsTheOldBoundsInTheFile) {
     std::ofstream(home + "/Conf.ini") << "[Base]\r\nWindow=Max\r\nLeft=11\r\nTop=12\r\nWidth=990\r\nHeight=750\r\n";
     makeForm(false);
-    QTest::qWait(250);  // the start-up timer shows and maximizes the window
-    ASSERT_TRUE(form->isVisible());
+    // The start-up timer shows and maximizes the window.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->isVisible() && form->isMaximized(); }));
     EXPECT_TRUE(form->isMaximized());
     ASSERT_TRUE(form->close());
     const vx::IniFile ini = vx::IniFile::load(home + "/Conf.ini");

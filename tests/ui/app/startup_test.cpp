@@ -23,8 +23,7 @@ TEST_F(StartupTest, StartsWithTheEmptyPictureAndHiddenPanels) {
     makeForm(false);
     // The start-up timer shows the window.
     EXPECT_FALSE(form->isVisible());
-    QTest::qWait(250);
-    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->isVisible(); }));
     EXPECT_EQ(form->windowTitle(), "Vexlane");
     const vx::Image& w = form->document().workingImage();
     EXPECT_EQ(w.width(), 1);
