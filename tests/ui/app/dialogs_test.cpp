@@ -19,8 +19,11 @@
 #include "app_fixture.h"
 #include "core/app/modes.h"
 #include "core/base/arith.h"
+#include "ui/app/about_dialog.h"
+#include "ui/app/full_screen_preview.h"
 #include "ui/app/processing_choice_dialog.h"
 #include "ui/document/jpeg_optimise_dialog.h"
+#include "ui/widgets/fit_image_view.h"
 #include "ui/widgets/print_dialog.h"
 #include "ui/widgets/thumb_grid.h"
 
@@ -265,4 +268,38 @@ TEST_F(DialogsTest, ProcessingChoiceWithoutFuncPicturesSelectsNothing) {
     ProcessingChoiceDialog d(QColor(Qt::black), nullptr);
     EXPECT_EQ(control<ThumbGrid>(&d, "Grid")->count(), 0);
     EXPECT_EQ(d.selectedCell(), -1);
+}
+
+TEST_F(DialogsTest, FullScreenPreviewShowsThePictureOnItsBackgroundAndLetsItGo) {
+    vx::ui::FullScreenPreview preview(nullptr);
+    auto* view = control<vx::ui::FitImageView>(&preview, "FSI");
+    auto* close = control<QAction>(&preview, "N1");
+    ASSERT_TRUE(view && close);
+    preview.setBackground(QColor(12, 34, 56));
+    EXPECT_EQ(view->background(), QColor(12, 34, 56));
+
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(QColor(200, 10, 10));
+    QSize shownSize;
+    whenModal<vx::ui::FullScreenPreview>([&](vx::ui::FullScreenPreview*) {
+        shownSize = view->picture().size();
+        close->trigger();  // "Zavřít"
+    });
+    preview.showPicture(picture);
+    EXPECT_EQ(shownSize, QSize(30, 20));
+    EXPECT_EQ(preview.result(), QDialog::Rejected);
+    EXPECT_TRUE(view->picture().isNull()) << "the copy is released when the preview closes";
+}
+
+TEST_F(DialogsTest, AboutDialogNamesTheProgramAndClosesWithAno) {
+    vx::ui::AboutDialog about(nullptr);
+    auto* name = control<QLabel>(&about, "ProductName");
+    auto* ok = control<QPushButton>(&about, "OKButton");
+    ASSERT_TRUE(name && ok && control<QLabel>(&about, "Icon") && control<QLabel>(&about, "Comments"));
+    EXPECT_EQ(name->text(), "Vexlane");
+    EXPECT_EQ(ok->text(), "ANO");
+    about.show();
+    ok->click();
+    EXPECT_EQ(about.result(), QDialog::Accepted);
+    EXPECT_FALSE(about.isVisible());
 }
