@@ -1,5 +1,5 @@
 #pragma once
-// "O programu": the program's icon, name and a few words about it.
+// "O programu": Vexlane's icon and name, and a few words about it.
 #include <QDialog>
 
 class QLabel;

@@ -1,6 +1,6 @@
 #pragma once
 // "Optimalizovat JPEG": the picture beside a JPEG-compressed copy of it, the three JPEG settings,
-// and saving that copy. The copy is compressed in memory, so nothing is written beside the program.
+// and saving that copy. The copy is compressed in memory: no temporary file is written.
 #include <QDialog>
 
 #include "core/base/image.h"

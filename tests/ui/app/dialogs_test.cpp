@@ -85,7 +85,7 @@ TEST_F(DialogsTest, OptimisationPanelsForAThousandSquarePicture) {
     EXPECT_EQ(compressedSize->text(), before);
     preview->click();
     EXPECT_TRUE(compressedSize->text().endsWith("Quality is 20%"));
-    // Nothing is written beside the program.
+    // No temporary file is left in the program folder.
     EXPECT_FALSE(std::filesystem::exists(home + "/temp.jpg"));
 }
 
