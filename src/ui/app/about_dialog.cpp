@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "ui/app/tool_icons.h"
+#include "ui/widgets/object_name.h"
 
 namespace vx::ui {
 
@@ -17,42 +18,38 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
 
     auto* lay = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    Icon = new QLabel(this);
-    Icon->setObjectName("Icon");
-    Icon->setPixmap(toolIcon("app", 32).pixmap(32, 32));
-    Icon->setFixedSize(32, 32);
-    ProductName = new QLabel(QStringLiteral("Vexlane"), this);
-    ProductName->setObjectName("ProductName");
+    iconLabel_ = named(new QLabel(this), "Icon");
+    iconLabel_->setPixmap(toolIcon("app", 32).pixmap(32, 32));
+    iconLabel_->setFixedSize(32, 32);
+    productNameLabel_ = named(new QLabel(QStringLiteral("Vexlane"), this), "ProductName");
     QFont f(QStringLiteral("@Arial Unicode MS"));
     f.setBold(true);
     f.setPixelSize(27);
-    ProductName->setFont(f);
-    ProductName->setStyleSheet(QStringLiteral("color: blue;"));
-    top->addWidget(Icon);
-    top->addWidget(ProductName);
+    productNameLabel_->setFont(f);
+    productNameLabel_->setStyleSheet(QStringLiteral("color: blue;"));
+    top->addWidget(iconLabel_);
+    top->addWidget(productNameLabel_);
     top->addStretch();
     lay->addLayout(top);
 
-    Comments = new QLabel(QStringLiteral(
+    const QString description = QStringLiteral(
         "Vexlane je nový program, kterým budete snadno měnit vaše fotografie\n"
         "s pomocí stovek unikátních filtrů. Profesionální fotografické efekty jsou nyní\n"
-        "dostupné pro každého! Stačí vybrat efekt a vychutnat si dokonalý výsledek!"), this);
-    Comments->setObjectName("Comments");
-    lay->addWidget(Comments);
+        "dostupné pro každého! Stačí vybrat efekt a vychutnat si dokonalý výsledek!");
+    descriptionLabel_ = named(new QLabel(description, this), "Comments");
+    lay->addWidget(descriptionLabel_);
 
-    auto* line = new QFrame(this);
-    line->setObjectName("Bevel1");
+    auto* line = named(new QFrame(this), "Bevel1");
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     lay->addWidget(line);
 
-    OKButton = new QPushButton(QStringLiteral("ANO"), this);
-    OKButton->setObjectName("OKButton");
-    OKButton->setDefault(true);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    okButton_ = named(new QPushButton(QStringLiteral("ANO"), this), "OKButton");
+    okButton_->setDefault(true);
+    connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
     auto* row = new QHBoxLayout;
     row->addStretch();
-    row->addWidget(OKButton);
+    row->addWidget(okButton_);
     row->addStretch();
     lay->addLayout(row);
     lay->setSizeConstraint(QLayout::SetFixedSize);

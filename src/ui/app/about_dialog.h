@@ -1,5 +1,5 @@
 #pragma once
-// `AboutDialog`: the About box.
+// "O programu": Vexlane's icon and name, and a few words about it.
 #include <QDialog>
 
 class QLabel;
@@ -11,10 +11,12 @@ class AboutDialog : public QDialog {
     Q_OBJECT
 public:
     explicit AboutDialog(QWidget* parent = nullptr);
-    QLabel* Icon = nullptr;
-    QLabel* ProductName = nullptr;
-    QLabel* Comments = nullptr;
-    QPushButton* OKButton = nullptr;
+
+private:
+    QLabel* iconLabel_ = nullptr;         // Icon
+    QLabel* productNameLabel_ = nullptr;  // ProductName
+    QLabel* descriptionLabel_ = nullptr;  // Comments
+    QPushButton* okButton_ = nullptr;     // OKButton, "ANO"
 };
 
 }  // namespace vx::ui

@@ -9,6 +9,9 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "ui/widgets/fit_image_view.h"
+#include "ui/widgets/object_name.h"
+
 namespace vx::ui {
 
 FullScreenPreview::FullScreenPreview(QWidget* parent) : QDialog(parent) {
@@ -19,23 +22,22 @@ FullScreenPreview::FullScreenPreview(QWidget* parent) : QDialog(parent) {
     setModal(true);
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
-    FSI = new FitImageView(this);
-    FSI->setObjectName("FSI");
-    lay->addWidget(FSI);
-    connect(FSI, &FitImageView::clicked, this, &QDialog::reject);
+    pictureView_ = named(new FitImageView(this), "FSI");
+    lay->addWidget(pictureView_);
+    connect(pictureView_, &FitImageView::clicked, this, &QDialog::reject);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName("PopupMenu1");
-    N1 = PopupMenu1->addAction(QStringLiteral("Zavřít"));
-    N1->setObjectName("N1");
-    N1->setShortcut(QKeySequence(Qt::Key_Escape));
-    N1->setShortcutContext(Qt::WindowShortcut);
-    addAction(N1);
-    connect(N1, &QAction::triggered, this, &QDialog::reject);
+    contextMenu_ = named(new QMenu(this), "PopupMenu1");
+    closeAction_ = named(contextMenu_->addAction(QStringLiteral("Zavřít")), "N1");
+    closeAction_->setShortcut(QKeySequence(Qt::Key_Escape));
+    closeAction_->setShortcutContext(Qt::WindowShortcut);
+    addAction(closeAction_);
+    connect(closeAction_, &QAction::triggered, this, &QDialog::reject);
 }
 
+void FullScreenPreview::setBackground(const QColor& colour) { pictureView_->setBackground(colour); }
+
 void FullScreenPreview::showPicture(const QImage& picture) {
-    FSI->setPicture(picture);
+    pictureView_->setPicture(picture);
     QScreen* screen = parentWidget() && parentWidget()->screen() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     if (screen) setGeometry(screen->availableGeometry());
     move(screen ? screen->availableGeometry().topLeft() : QPoint(0, 0));
@@ -45,12 +47,10 @@ void FullScreenPreview::showPicture(const QImage& picture) {
 
 void FullScreenPreview::done(int r) {
     // The preview holds a full copy of the picture; let it go once the window closes.
-    FSI->setPicture(QImage());
+    pictureView_->setPicture(QImage());
     QDialog::done(r);
 }
 
-void FullScreenPreview::contextMenuEvent(QContextMenuEvent* e) { PopupMenu1->exec(e->globalPos()); }
-
-void FullScreenPreview::setBackground(const QColor& c) { FSI->setBackground(c); }
+void FullScreenPreview::contextMenuEvent(QContextMenuEvent* e) { contextMenu_->exec(e->globalPos()); }
 
 }  // namespace vx::ui

@@ -1,31 +1,33 @@
 #pragma once
-// `FullScreenPreview`: the full-screen preview. The picture always fits the window, drawn with linear
-// interpolation; a click, Esc or "Zavřít" closes it.
+// "Náhled plné obrazovky": the picture alone on the whole screen. It always fits the window,
+// drawn with linear interpolation; a click, Esc or "Zavřít" closes it.
 #include <QDialog>
 #include <QImage>
-
-#include "ui/widgets/fit_image_view.h"
 
 class QAction;
 class QMenu;
 
 namespace vx::ui {
 
+class FitImageView;
+
 class FullScreenPreview : public QDialog {
     Q_OBJECT
 public:
     explicit FullScreenPreview(QWidget* parent = nullptr);
-    /// Copy `picture` into `FSI`, show maximized at the screen's top-left corner, modally.
+    /// The colour around the picture (the main view's background).
+    void setBackground(const QColor& colour);
+    /// Show a copy of `picture` maximized at the screen's top-left corner, modally.
     void showPicture(const QImage& picture);
-    void setBackground(const QColor& c);
-
-    FitImageView* FSI = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    QAction* N1 = nullptr;  // "Zavřít"
 
 protected:
     void done(int r) override;
     void contextMenuEvent(QContextMenuEvent*) override;
+
+private:
+    FitImageView* pictureView_ = nullptr;  // FSI
+    QMenu* contextMenu_ = nullptr;         // PopupMenu1
+    QAction* closeAction_ = nullptr;       // N1, "Zavřít"
 };
 
 }  // namespace vx::ui

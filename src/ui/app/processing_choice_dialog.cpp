@@ -4,24 +4,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/app/modes.h"
 #include "core/base/paths.h"
+#include "ui/widgets/object_name.h"
 #include "ui/widgets/thumb_grid.h"
 
 namespace vx::ui {
-
-QStringList ProcessingChoiceDialog::captions() {
-    return {QStringLiteral("Редактирование"), QStringLiteral("Автом. улучшение"), QStringLiteral("Эффекты"),
-            QStringLiteral("Шаблоны рамок"),  QStringLiteral("Генератор рамок"),  QStringLiteral("Шаблоны открыток"),
-            QStringLiteral("Границы"),        QStringLiteral("Шаблоны коллажей"), QStringLiteral("Маски"),
-            QStringLiteral("Акцентирование"), QStringLiteral("Украшения"),        QStringLiteral("Надписи")};
-}
-
-int ProcessingChoiceDialog::modeFor(int cell) {
-    static const int modes[12] = {1, -1, 2, 4, 5, 3, 9, 7, 8, 6, 10, 11};
-    return cell >= 0 && cell < 12 ? modes[cell] : -1;
-}
-
-int ProcessingChoiceDialog::selectedCell() const { return Grid->selectedIndex(); }
 
 ProcessingChoiceDialog::ProcessingChoiceDialog(const QColor& background, QWidget* parent) : QDialog(parent) {
     setObjectName("ProcessingChoiceDialog");
@@ -30,42 +18,42 @@ ProcessingChoiceDialog::ProcessingChoiceDialog(const QColor& background, QWidget
     setFixedSize(644, 474);
 
     auto* lay = new QVBoxLayout(this);
-    Grid = new ThumbGrid(this);
-    Grid->setObjectName("Grid");
-    Grid->setCellSize(QSize(140, 130));
-    Grid->setScrollBarsShown(false);
-    Grid->setSelectionFrameWidth(3);
-    Grid->setBackground(background);
-    Grid->setCellBorders(false);
-    QFont f = Grid->font();
+    choiceGrid_ = named(new ThumbGrid(this), "Grid");
+    choiceGrid_->setCellSize(QSize(140, 130));
+    choiceGrid_->setScrollBarsShown(false);
+    choiceGrid_->setSelectionFrameWidth(3);
+    choiceGrid_->setBackground(background);
+    choiceGrid_->setCellBorders(false);
+    QFont f = choiceGrid_->font();
     f.setPointSize(10);
-    Grid->setCaptionFont(f);
-    Grid->fillFromPattern(QString::fromStdString(vx::programPath("Func/*.jpg")));
-    const QStringList caps = captions();
-    for (int i = 0; i < Grid->count() && i < caps.size(); ++i) Grid->setCaption(i, caps[i]);
-    if (Grid->count() > 0) Grid->setSelectedIndex(0);
-    lay->addWidget(Grid, 1);
+    choiceGrid_->setCaptionFont(f);
+    choiceGrid_->fillFromPattern(QString::fromStdString(vx::programPath("Func/*.jpg")));
+    const auto captions = vx::app::choiceCaptions();
+    for (int i = 0; i < choiceGrid_->count() && i < int(captions.size()); ++i)
+        choiceGrid_->setCaption(i, QString::fromUtf8(captions[size_t(i)]));
+    if (choiceGrid_->count() > 0) choiceGrid_->setSelectedIndex(0);
+    lay->addWidget(choiceGrid_, 1);
 
-    sButton1 = new QPushButton(QStringLiteral("Vybrat"), this);
-    sButton1->setObjectName("sButton1");
-    sButton2 = new QPushButton(QStringLiteral("Zavřít"), this);
-    sButton2->setObjectName("sButton2");
+    chooseButton_ = named(new QPushButton(QStringLiteral("Vybrat"), this), "sButton1");
+    closeButton_ = named(new QPushButton(QStringLiteral("Zavřít"), this), "sButton2");
     auto* row = new QHBoxLayout;
     row->addStretch();
-    row->addWidget(sButton1);
-    row->addWidget(sButton2);
+    row->addWidget(chooseButton_);
+    row->addWidget(closeButton_);
     lay->addLayout(row);
 
-    connect(sButton1, &QPushButton::clicked, this, [this] {
+    connect(chooseButton_, &QPushButton::clicked, this, [this] {
         accept();
         Q_EMIT chosen();
     });
-    connect(sButton2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Grid, &ThumbGrid::cellDoubleClicked, this, [this](int) {
-        if (Grid->selectedIndex() < 0) return;
+    connect(closeButton_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(choiceGrid_, &ThumbGrid::cellDoubleClicked, this, [this](int) {
+        if (choiceGrid_->selectedIndex() < 0) return;
         accept();
         Q_EMIT chosen();
     });
 }
+
+int ProcessingChoiceDialog::selectedCell() const { return choiceGrid_->selectedIndex(); }
 
 }  // namespace vx::ui

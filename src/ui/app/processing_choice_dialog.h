@@ -1,5 +1,6 @@
 #pragma once
-// `ProcessingChoiceDialog`: the processing-choice dialog, a grid of the twelve main functions.
+// "Hlavní funkce pro zpracování": a grid of the twelve main functions; the chosen cell leads to a
+// working mode (see vx::app::modeForChoiceCell).
 #include <QDialog>
 
 class QPushButton;
@@ -11,25 +12,21 @@ class ThumbGrid;
 class ProcessingChoiceDialog : public QDialog {
     Q_OBJECT
 public:
-    /// Fills the grid from `Func/*.jpg` of the program folder on a `background` colour.
+    /// Fills the grid from `Func/*.jpg` of the program folder on a `background` colour, with the
+    /// captions of vx::app::choiceCaptions.
     explicit ProcessingChoiceDialog(const QColor& background, QWidget* parent = nullptr);
 
-    /// The twelve captions, cell by cell.
-    static QStringList captions();
-    /// The mode index a cell chooses; -1 for cell 1 (the enhancement dialog, no mode change) and
-    /// for cells beyond the table.
-    static int modeFor(int cell);
-
-    /// The selected cell, -1 when none.
+    /// The grid's selected cell; -1 for none.
     int selectedCell() const;
-
-    ThumbGrid* Grid = nullptr;
-    QPushButton* sButton1 = nullptr;  // "Vybrat"
-    QPushButton* sButton2 = nullptr;  // "Zavřít"
 
 signals:
     /// The dialog closed with a choice: start the processing-choice timer.
     void chosen();
+
+private:
+    ThumbGrid* choiceGrid_ = nullptr;      // Grid
+    QPushButton* chooseButton_ = nullptr;  // sButton1, "Vybrat"
+    QPushButton* closeButton_ = nullptr;   // sButton2, "Zavřít"
 };
 
 }  // namespace vx::ui

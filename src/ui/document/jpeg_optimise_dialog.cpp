@@ -11,16 +11,16 @@
 #include <QVBoxLayout>
 
 #include "core/base/arith.h"
-#include "ui/widgets/image_qt.h"
-#include "ui/widgets/prompts.h"
 #include "ui/widgets/fit_image_view.h"
+#include "ui/widgets/image_qt.h"
+#include "ui/widgets/object_name.h"
+#include "ui/widgets/prompts.h"
 
 namespace vx::ui {
 
 namespace {
 QSlider* makeSlider(QWidget* parent, const char* name, int lo, int hi, int value) {
-    auto* s = new QSlider(Qt::Horizontal, parent);
-    s->setObjectName(name);
+    auto* s = named(new QSlider(Qt::Horizontal, parent), name);
     s->setRange(lo, hi);
     s->setValue(value);
     s->setTickInterval(10);
@@ -28,8 +28,7 @@ QSlider* makeSlider(QWidget* parent, const char* name, int lo, int hi, int value
     return s;
 }
 QLabel* makePanel(QWidget* parent, const char* name) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
+    auto* l = named(new QLabel(parent), name);
     l->setFrameShape(QFrame::Panel);
     l->setFrameShadow(QFrame::Sunken);
     l->setAlignment(Qt::AlignCenter);
@@ -48,82 +47,71 @@ JpegOptimiseDialog::JpegOptimiseDialog(QWidget* parent) : QDialog(parent) {
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(8, 8, 8, 0);
     auto* views = new QGridLayout;
-    Label1 = new QLabel(QStringLiteral("Zdroj obrázku"), this);
-    Label1->setObjectName("Label1");
-    Label2 = new QLabel(QStringLiteral("JPEG obrázek"), this);
-    Label2->setObjectName("Label2");
-    SR = new FitImageView(this);
-    SR->setObjectName("SR");
-    SR->setFixedSize(401, 281);
-    SR->setBackground(Qt::gray);
-    DS = new FitImageView(this);
-    DS->setObjectName("DS");
-    DS->setFixedSize(425, 281);
-    DS->setBackground(Qt::gray);
-    Source = makePanel(this, "Source");
-    Dest = makePanel(this, "Dest");
-    views->addWidget(Label1, 0, 0);
-    views->addWidget(Label2, 0, 1);
-    views->addWidget(SR, 1, 0);
-    views->addWidget(DS, 1, 1);
-    views->addWidget(Source, 2, 0);
-    views->addWidget(Dest, 2, 1);
+    sourceCaption_ = named(new QLabel(QStringLiteral("Zdroj obrázku"), this), "Label1");
+    compressedCaption_ = named(new QLabel(QStringLiteral("JPEG obrázek"), this), "Label2");
+    sourceView_ = named(new FitImageView(this), "SR");
+    sourceView_->setFixedSize(401, 281);
+    sourceView_->setBackground(Qt::gray);
+    compressedView_ = named(new FitImageView(this), "DS");
+    compressedView_->setFixedSize(425, 281);
+    compressedView_->setBackground(Qt::gray);
+    sourceSizeLabel_ = makePanel(this, "Source");
+    compressedSizeLabel_ = makePanel(this, "Dest");
+    views->addWidget(sourceCaption_, 0, 0);
+    views->addWidget(compressedCaption_, 0, 1);
+    views->addWidget(sourceView_, 1, 0);
+    views->addWidget(compressedView_, 1, 1);
+    views->addWidget(sourceSizeLabel_, 2, 0);
+    views->addWidget(compressedSizeLabel_, 2, 1);
     lay->addLayout(views);
 
     auto* controls = new QGridLayout;
-    Label3 = new QLabel(QStringLiteral("Kvalita obrázku"), this);
-    Label3->setObjectName("Label3");
-    Compress = makeSlider(this, "Compress", 1, 100, 80);
-    Label4 = new QLabel(QStringLiteral("Úroveň vyhlazení"), this);
-    Label4->setObjectName("Label4");
-    Smooth = makeSlider(this, "Smooth", 0, 100, 0);
-    Optimal = new QCheckBox(QStringLiteral("Optimální"), this);
-    Optimal->setObjectName("Optimal");
-    controls->addWidget(Label3, 0, 0);
-    controls->addWidget(Compress, 1, 0);
-    controls->addWidget(Label4, 0, 1);
-    controls->addWidget(Smooth, 1, 1);
-    controls->addWidget(Optimal, 1, 2);
-    sButton1 = new QPushButton(QStringLiteral("Náhled"), this);
-    sButton1->setObjectName("sButton1");
-    sButton2 = new QPushButton(QStringLiteral("Ukládání"), this);
-    sButton2->setObjectName("sButton2");
-    sButton3 = new QPushButton(QStringLiteral("Zavřít"), this);
-    sButton3->setObjectName("sButton3");
+    qualityCaption_ = named(new QLabel(QStringLiteral("Kvalita obrázku"), this), "Label3");
+    qualitySlider_ = makeSlider(this, "Compress", 1, 100, 80);
+    smoothingCaption_ = named(new QLabel(QStringLiteral("Úroveň vyhlazení"), this), "Label4");
+    smoothingSlider_ = makeSlider(this, "Smooth", 0, 100, 0);
+    optimalCheck_ = named(new QCheckBox(QStringLiteral("Optimální"), this), "Optimal");
+    controls->addWidget(qualityCaption_, 0, 0);
+    controls->addWidget(qualitySlider_, 1, 0);
+    controls->addWidget(smoothingCaption_, 0, 1);
+    controls->addWidget(smoothingSlider_, 1, 1);
+    controls->addWidget(optimalCheck_, 1, 2);
+    previewButton_ = named(new QPushButton(QStringLiteral("Náhled"), this), "sButton1");
+    saveButton_ = named(new QPushButton(QStringLiteral("Ukládání"), this), "sButton2");
+    closeButton_ = named(new QPushButton(QStringLiteral("Zavřít"), this), "sButton3");
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(sButton1);
-    buttons->addWidget(sButton2);
-    buttons->addWidget(sButton3);
+    buttons->addWidget(previewButton_);
+    buttons->addWidget(saveButton_);
+    buttons->addWidget(closeButton_);
     controls->addLayout(buttons, 1, 3);
     lay->addLayout(controls);
     lay->addStretch();
 
-    sStatusBar1 = new QStatusBar(this);
-    sStatusBar1->setObjectName("sStatusBar1");
-    sStatusBar1->setSizeGripEnabled(false);
-    auto* hint = new QLabel(QStringLiteral("Za účelem zobrazení výsledku stiskněte tlačítko Ukázat"), sStatusBar1);
-    hint->setObjectName("StatusText");
-    sStatusBar1->addWidget(hint, 1);
-    lay->addWidget(sStatusBar1);
+    statusBar_ = named(new QStatusBar(this), "sStatusBar1");
+    statusBar_->setSizeGripEnabled(false);
+    const QString hintText = QStringLiteral("Za účelem zobrazení výsledku stiskněte tlačítko Ukázat");
+    auto* hint = named(new QLabel(hintText, statusBar_), "StatusText");
+    statusBar_->addWidget(hint, 1);
+    lay->addWidget(statusBar_);
 
-    connect(sButton1, &QPushButton::clicked, this, &JpegOptimiseDialog::compress);
-    connect(sButton2, &QPushButton::clicked, this, &JpegOptimiseDialog::saveClick);
-    connect(sButton3, &QPushButton::clicked, this, &QDialog::reject);
+    connect(previewButton_, &QPushButton::clicked, this, &JpegOptimiseDialog::compress);
+    connect(saveButton_, &QPushButton::clicked, this, &JpegOptimiseDialog::saveClick);
+    connect(closeButton_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 vx::document::JpegParams JpegOptimiseDialog::params() const {
     vx::document::JpegParams p;
-    p.quality = Compress->value();
-    p.smoothing = Smooth->value();
-    p.optimal = Optimal->isChecked();
+    p.quality = qualitySlider_->value();
+    p.smoothing = smoothingSlider_->value();
+    p.optimal = optimalCheck_->isChecked();
     return p;
 }
 
 void JpegOptimiseDialog::prepare(const vx::Image& picture) {
     source_ = picture;
-    SR->setPicture(toQImage(source_));
+    sourceView_->setPicture(toQImage(source_));
     const double bytes = double(source_.width()) * double(source_.height()) * 3.0;
-    Source->setText(QStringLiteral("Size is %1 Kb").arg(vx::Round(bytes / 1024.0)));
+    sourceSizeLabel_->setText(QStringLiteral("Size is %1 Kb").arg(vx::Round(bytes / 1024.0)));
     compress();
 }
 
@@ -140,10 +128,10 @@ void JpegOptimiseDialog::compress() {
         // Reading the bytes back shows the picture exactly as the file will hold it.
         vx::Image back = vx::document::readImageFromMemory("compressed.jpg", bytes.data(), bytes.size());
         compressed_ = std::move(back);
-        Dest->setText(QStringLiteral("Size is %1 Kb, Quality is %2%")
-                          .arg(vx::Round(double(bytes.size()) / 1024.0))
-                          .arg(Compress->value()));
-        DS->setPicture(toQImage(compressed_));
+        compressedSizeLabel_->setText(QStringLiteral("Size is %1 Kb, Quality is %2%")
+                                          .arg(vx::Round(double(bytes.size()) / 1024.0))
+                                          .arg(qualitySlider_->value()));
+        compressedView_->setPicture(toQImage(compressed_));
     } catch (const std::exception& e) {
         prompts().error(this, windowTitle(), QString::fromStdString(e.what()));
     }

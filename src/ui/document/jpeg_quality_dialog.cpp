@@ -6,6 +6,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "ui/widgets/object_name.h"
+
 namespace vx::ui {
 
 JpegQualityDialog::JpegQualityDialog(QWidget* parent) : QDialog(parent) {
@@ -17,33 +19,30 @@ JpegQualityDialog::JpegQualityDialog(QWidget* parent) : QDialog(parent) {
 
     auto* lay = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
-    Label1 = new QLabel(QStringLiteral("Kvalita obrázku"), this);
-    Label1->setObjectName("Label1");
-    JComp = new QSpinBox(this);
-    JComp->setObjectName("JComp");
-    JComp->setRange(5, 100);
-    JComp->setValue(80);
-    row->addWidget(Label1);
-    row->addWidget(JComp);
+    qualityCaption_ = named(new QLabel(QStringLiteral("Kvalita obrázku"), this), "Label1");
+    qualityBox_ = named(new QSpinBox(this), "JComp");
+    qualityBox_->setRange(5, 100);
+    qualityBox_->setValue(80);
+    row->addWidget(qualityCaption_);
+    row->addWidget(qualityBox_);
     lay->addLayout(row);
-    sButton1 = new QPushButton(QStringLiteral("Ukládání"), this);
-    sButton1->setObjectName("sButton1");
-    sButton1->setDefault(true);
-    connect(sButton1, &QPushButton::clicked, this, &QDialog::accept);
-    lay->addWidget(sButton1, 0, Qt::AlignHCenter);
+    saveButton_ = named(new QPushButton(QStringLiteral("Ukládání"), this), "sButton1");
+    saveButton_->setDefault(true);
+    connect(saveButton_, &QPushButton::clicked, this, &QDialog::accept);
+    lay->addWidget(saveButton_, 0, Qt::AlignHCenter);
 }
 
 void JpegQualityDialog::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (parentWidget()) move(parentWidget()->geometry().center() - rect().center());
-    JComp->setFocus();
-    JComp->selectAll();
+    qualityBox_->setFocus();
+    qualityBox_->selectAll();
 }
 
 int JpegQualityDialog::ask() {
     exec();
-    JComp->interpretText();
-    return JComp->value();
+    qualityBox_->interpretText();
+    return qualityBox_->value();
 }
 
 }  // namespace vx::ui

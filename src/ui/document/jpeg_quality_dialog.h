@@ -1,6 +1,6 @@
 #pragma once
-// `JpegQualityDialog`: the JPEG quality question of Save. Created once, so the last value stays for the
-// next save in the same run.
+// "JPEG komprese": the JPEG quality question of Save. Created once, so the last value stays for
+// the next save in the same run.
 #include <QDialog>
 
 class QLabel;
@@ -13,15 +13,17 @@ class JpegQualityDialog : public QDialog {
     Q_OBJECT
 public:
     explicit JpegQualityDialog(QWidget* parent = nullptr);
-    /// Show modally; returns `JComp` when it closes, by its button or by the close button alike.
+    /// Show modally; returns the quality in the box when it closes, by its button or by the
+    /// close button alike.
     int ask();
-
-    QLabel* Label1 = nullptr;
-    QSpinBox* JComp = nullptr;
-    QPushButton* sButton1 = nullptr;
 
 protected:
     void showEvent(QShowEvent*) override;
+
+private:
+    QLabel* qualityCaption_ = nullptr;   // Label1, "Kvalita obrázku"
+    QSpinBox* qualityBox_ = nullptr;     // JComp
+    QPushButton* saveButton_ = nullptr;  // sButton1, "Ukládání"
 };
 
 }  // namespace vx::ui

@@ -8,6 +8,7 @@
 
 #include "core/editor/enhance.h"
 #include "ui/widgets/image_qt.h"
+#include "ui/widgets/object_name.h"
 #include "ui/widgets/thumb_grid.h"
 
 namespace vx::ui {
@@ -30,39 +31,35 @@ AutoEnhanceDialog::AutoEnhanceDialog(vx::document::Document& doc, QWidget* paren
     setWindowTitle(u8(vx::editor::kEnhanceTitle));
     setModal(true);
     auto* lay = new QVBoxLayout(this);
-    MV1 = new ThumbGrid(this);
-    MV1->setObjectName("MV1");
-    MV1->setFixedSize(625, 417);
-    MV1->setFrameShape(QFrame::NoFrame);  // flat
-    MV1->setCellSize(QSize(vx::editor::kEnhanceThumbSide, vx::editor::kEnhanceThumbSide));
-    MV1->setGaps(3, 3);  // three columns and two rows fit without scrolling
-    MV1->setCellBorders(true);
-    MV1->setSelectionFrameWidth(3);
-    MV1->setBackground(Qt::white);
-    lay->addWidget(MV1);
+    variantGrid_ = named(new ThumbGrid(this), "MV1");
+    variantGrid_->setFixedSize(625, 417);
+    variantGrid_->setFrameShape(QFrame::NoFrame);  // flat
+    variantGrid_->setCellSize(QSize(vx::editor::kEnhanceThumbSide, vx::editor::kEnhanceThumbSide));
+    variantGrid_->setGaps(3, 3);  // three columns and two rows fit without scrolling
+    variantGrid_->setCellBorders(true);
+    variantGrid_->setSelectionFrameWidth(3);
+    variantGrid_->setBackground(Qt::white);
+    lay->addWidget(variantGrid_);
 
     auto* buttonRow = new QWidget(this);
     auto* buttons = new QHBoxLayout(buttonRow);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->addStretch(1);
-    sButton1 = new QPushButton(u8(vx::editor::kEnhanceApplyCaption), buttonRow);
-    sButton1->setObjectName("sButton1");
-    sButton1->setDefault(true);
-    sButton2 = new QPushButton(u8(vx::editor::kEnhanceCloseCaption), buttonRow);
-    sButton2->setObjectName("sButton2");
-    buttons->addWidget(sButton1);
-    buttons->addWidget(sButton2);
+    okButton_ = named(new QPushButton(u8(vx::editor::kEnhanceApplyCaption), buttonRow), "sButton1");
+    okButton_->setDefault(true);
+    closeButton_ = named(new QPushButton(u8(vx::editor::kEnhanceCloseCaption), buttonRow), "sButton2");
+    buttons->addWidget(okButton_);
+    buttons->addWidget(closeButton_);
     lay->addWidget(buttonRow);
-    Waita = new QLabel(QStringLiteral("Prosím čekejte..."), buttonRow);
-    Waita->setObjectName("Waita");
-    Waita->setAlignment(Qt::AlignCenter);
-    Waita->setAutoFillBackground(true);
-    Waita->hide();
+    busyLabel_ = named(new QLabel(QStringLiteral("Prosím čekejte..."), buttonRow), "Waita");
+    busyLabel_->setAlignment(Qt::AlignCenter);
+    busyLabel_->setAutoFillBackground(true);
+    busyLabel_->hide();
 
-    connect(sButton1, &QPushButton::clicked, this, &AutoEnhanceDialog::pressOk);
-    connect(sButton2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(okButton_, &QPushButton::clicked, this, &AutoEnhanceDialog::pressOk);
+    connect(closeButton_, &QPushButton::clicked, this, &QDialog::reject);
     // The grid reports a double click only on a cell, which it selects first.
-    connect(MV1, &ThumbGrid::cellDoubleClicked, this, [this](int) { pressOk(); });
+    connect(variantGrid_, &ThumbGrid::cellDoubleClicked, this, [this](int) { pressOk(); });
 }
 
 void AutoEnhanceDialog::showEvent(QShowEvent* e) {
@@ -71,38 +68,38 @@ void AutoEnhanceDialog::showEvent(QShowEvent* e) {
 }
 
 void AutoEnhanceDialog::activate() {
-    MV1->setBackground(Qt::white);
+    variantGrid_->setBackground(Qt::white);
     setWindowTitle(u8(vx::editor::kEnhanceBusyTitle));
     letRepaint(this);
 
-    MV1->clear();
+    variantGrid_->clear();
     const vx::Image source = vx::editor::enhanceThumbnailSource(doc_.workingImage());
     const QImage first = toQImage(source);
-    for (int k = 0; k < vx::editor::kEnhanceVariantCount; ++k) MV1->appendImage(first);
-    MV1->setSelectedIndex(0);
-    letRepaint(MV1);
+    for (int k = 0; k < vx::editor::kEnhanceVariantCount; ++k) variantGrid_->appendImage(first);
+    variantGrid_->setSelectedIndex(0);
+    letRepaint(variantGrid_);
 
     for (int k = 0; k < vx::editor::kEnhanceVariantCount; ++k) {
         // The frame already stands on the next cell while the source's caption is written.
-        MV1->setSelectedIndex(k == 0 ? 1 : k);
-        MV1->setCaption(k, u8(vx::editor::kEnhanceVariants[size_t(k)].caption));
+        variantGrid_->setSelectedIndex(k == 0 ? 1 : k);
+        variantGrid_->setCaption(k, u8(vx::editor::kEnhanceVariants[size_t(k)].caption));
         vx::Image thumb = source;
         vx::editor::runEnhanceVariant(thumb, k);
-        MV1->setCellImage(k, toQImage(thumb));
-        letRepaint(MV1);
+        variantGrid_->setCellImage(k, toQImage(thumb));
+        letRepaint(variantGrid_);
     }
     setWindowTitle(u8(vx::editor::kEnhanceDoneTitle));
 }
 
 void AutoEnhanceDialog::pressOk() {
-    const int index = MV1->selectedIndex();
+    const int index = variantGrid_->selectedIndex();
     if (index < 0) return;
-    Waita->setGeometry(Waita->parentWidget()->rect());
-    Waita->raise();
-    Waita->show();
-    Waita->repaint();
+    busyLabel_->setGeometry(busyLabel_->parentWidget()->rect());
+    busyLabel_->raise();
+    busyLabel_->show();
+    busyLabel_->repaint();
     vx::editor::applyEnhance(doc_, index, scope_ ? scope_() : nullptr);
-    Waita->hide();
+    busyLabel_->hide();
     accept();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// `AutoEnhanceDialog` ("Autom. zlepšení obrázku"): six 200-pixel thumbnails of the picture, each with one
-// automatic correction, filled in one after another; "ANO" or a double click applies the chosen
-// one to the working image as one undo step.
+// The automatic enhancement dialog ("Autom. zlepšení obrázku"): six 200-pixel thumbnails of the
+// picture, each with one automatic correction, filled in one after another; "ANO" or a double
+// click applies the chosen one to the working image as one undo step.
 #include <QDialog>
 #include <functional>
 
@@ -30,15 +30,15 @@ public:
     /// selected: nothing.
     void pressOk();
 
-    ThumbGrid* MV1 = nullptr;
-    QPushButton* sButton1 = nullptr;  // "ANO"
-    QPushButton* sButton2 = nullptr;  // "Zavřít"
-    QLabel* Waita = nullptr;
-
 protected:
     void showEvent(QShowEvent*) override;
 
 private:
+    ThumbGrid* variantGrid_ = nullptr;    // MV1
+    QPushButton* okButton_ = nullptr;     // sButton1, "ANO"
+    QPushButton* closeButton_ = nullptr;  // sButton2, "Zavřít"
+    QLabel* busyLabel_ = nullptr;         // Waita
+
     vx::document::Document& doc_;
     std::function<const vx::imageops::Selection*()> scope_;
 };

@@ -17,6 +17,7 @@
 
 #include "ui/widgets/image_qt.h"
 #include "ui/widgets/image_view.h"
+#include "ui/widgets/object_name.h"
 
 namespace vx::ui {
 
@@ -48,74 +49,59 @@ EditorPage::EditorPage(ImageView* view, vx::document::Document& doc, QWidget* pa
     lay->setContentsMargins(6, 6, 6, 6);
     lay->setSpacing(6);
 
-    Header = new QLabel(u8(vx::editor::kEditorHeader), this);
-    Header->setObjectName("EditHeader");
-    QFont hf = Header->font();
+    headerLabel_ = named(new QLabel(u8(vx::editor::kEditorHeader), this), "EditHeader");
+    QFont hf = headerLabel_->font();
     hf.setBold(true);
     hf.setPointSizeF(hf.pointSizeF() * 1.3);
-    Header->setFont(hf);
-    lay->addWidget(Header);
+    headerLabel_->setFont(hf);
+    lay->addWidget(headerLabel_);
 
     // The preview starts with the main view's background, as the rotation fills with it.
     const QColor bg = view_ ? view_->background() : QColor(Qt::white);
     st_.preview.background = vx::rgb(bg.red(), bg.green(), bg.blue());
-    PrevCB = new QLabel(this);
-    PrevCB->setObjectName("PrevCB");
-    PrevCB->setFixedSize(kPreviewW, kPreviewH);
-    PrevCB->setAlignment(Qt::AlignCenter);
-    PrevCB->setAutoFillBackground(true);
-    QPalette pal = PrevCB->palette();
+    previewLabel_ = named(new QLabel(this), "PrevCB");
+    previewLabel_->setFixedSize(kPreviewW, kPreviewH);
+    previewLabel_->setAlignment(Qt::AlignCenter);
+    previewLabel_->setAutoFillBackground(true);
+    QPalette pal = previewLabel_->palette();
     pal.setColor(QPalette::Window, bg);
-    PrevCB->setPalette(pal);
-    lay->addWidget(PrevCB, 0, Qt::AlignHCenter);
+    previewLabel_->setPalette(pal);
+    lay->addWidget(previewLabel_, 0, Qt::AlignHCenter);
 
-    EditPanel = new QTabWidget(this);
-    EditPanel->setObjectName("EditPanel");
+    tabs_ = named(new QTabWidget(this), "EditPanel");
     // All five tabs must fit the side panel's width: a hidden "Ořez" behind scroll arrows is easy
     // to miss. Narrower tab padding (cascading over any skin) does it.
-    EditPanel->setUsesScrollButtons(false);
-    EditPanel->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 6px; }"));
+    tabs_->setUsesScrollButtons(false);
+    tabs_->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 6px; }"));
     for (int t = 0; t < vx::editor::kTabCount; ++t) {
         QWidget* tab = nullptr;
         switch (t) {
             case kTabBasic:
-                tab = new QWidget(EditPanel);
+                tab = new QWidget(tabs_);
                 buildSliderTab(tab, {Slider::EBrid, Slider::ECont, Slider::ESat});
                 break;
             case kTabHue:
-                tab = new QWidget(EditPanel);
+                tab = new QWidget(tabs_);
                 buildSliderTab(tab, {Slider::EHue, Slider::ELight});
                 break;
             case kTabColours:
-                tab = new QWidget(EditPanel);
+                tab = new QWidget(tabs_);
                 buildSliderTab(tab, {Slider::ERed, Slider::EGreen, Slider::EBlue});
                 break;
             case kTabRotate: tab = buildRotateTab(); break;
             default: tab = buildCropTab(); break;
         }
-        EditPanel->addTab(tab, u8(vx::editor::kTabCaptions[size_t(t)]));
+        tabs_->addTab(tab, u8(vx::editor::kTabCaptions[size_t(t)]));
     }
-    lay->addWidget(EditPanel);
+    lay->addWidget(tabs_);
 
     auto* buttons = new QHBoxLayout;
-    sButton3 = new QPushButton(u8(vx::editor::kApplyCaption), this);
-    sButton3->setObjectName("sButton3");
-    sButton4 = new QPushButton(u8(vx::editor::kResetCaption), this);
-    sButton4->setObjectName("sButton4");
-    buttons->addWidget(sButton3);
-    buttons->addWidget(sButton4);
+    applyButton_ = named(new QPushButton(u8(vx::editor::kApplyCaption), this), "sButton3");
+    resetButton_ = named(new QPushButton(u8(vx::editor::kResetCaption), this), "sButton4");
+    buttons->addWidget(applyButton_);
+    buttons->addWidget(resetButton_);
     lay->addLayout(buttons);
     lay->addStretch(1);
-
-    EBrid = slider(Slider::EBrid);
-    ECont = slider(Slider::ECont);
-    ESat = slider(Slider::ESat);
-    EHue = slider(Slider::EHue);
-    ELight = slider(Slider::ELight);
-    ERed = slider(Slider::ERed);
-    EGreen = slider(Slider::EGreen);
-    EBlue = slider(Slider::EBlue);
-    ALV = slider(Slider::ALV);
 
     rotateTimer_ = new QTimer(this);
     rotateTimer_->setSingleShot(true);
@@ -124,16 +110,16 @@ EditorPage::EditorPage(ImageView* view, vx::document::Document& doc, QWidget* pa
 
     for (int i = 0; i < vx::editor::kSliderCount; ++i) {
         const auto which = static_cast<Slider>(i);
-        connect(sliders_[size_t(i)], &QSlider::valueChanged, this, [this, which](int v) { onSlider(which, v); });
+        connect(sliderFor(which), &QSlider::valueChanged, this, [this, which](int v) { onSlider(which, v); });
     }
-    connect(Angle, &QLineEdit::textEdited, this, &EditorPage::onAngleEdited);
-    connect(sBitBtn1, &QPushButton::clicked, this, [this] { ALV->setValue(-90); });
-    connect(sBitBtn2, &QPushButton::clicked, this, [this] { ALV->setValue(90); });
-    connect(EditPanel, &QTabWidget::currentChanged, this, &EditorPage::onTabChanged);
-    connect(Props, &QComboBox::currentIndexChanged, this, &EditorPage::onPropsChanged);
-    connect(AsPort, &QCheckBox::toggled, this, &EditorPage::onAsPortToggled);
-    connect(sButton3, &QPushButton::clicked, this, &EditorPage::onApply);
-    connect(sButton4, &QPushButton::clicked, this, &EditorPage::onReset);
+    connect(angleEdit_, &QLineEdit::textEdited, this, &EditorPage::onAngleEdited);
+    connect(turnLeftButton_, &QPushButton::clicked, this, [this] { angleSlider_->setValue(-90); });
+    connect(turnRightButton_, &QPushButton::clicked, this, [this] { angleSlider_->setValue(90); });
+    connect(tabs_, &QTabWidget::currentChanged, this, &EditorPage::onTabChanged);
+    connect(proportionList_, &QComboBox::currentIndexChanged, this, &EditorPage::onProportionChanged);
+    connect(portraitCheck_, &QCheckBox::toggled, this, &EditorPage::onPortraitToggled);
+    connect(applyButton_, &QPushButton::clicked, this, &EditorPage::onApply);
+    connect(resetButton_, &QPushButton::clicked, this, &EditorPage::onReset);
     if (view_) connect(view_, &ImageView::selectionChanged, this, &EditorPage::onViewSelectionChanged);
 
     syncControls();
@@ -142,16 +128,30 @@ EditorPage::EditorPage(ImageView* view, vx::document::Document& doc, QWidget* pa
 
 EditorPage::~EditorPage() = default;
 
+QSlider*& EditorPage::sliderFor(Slider s) {
+    switch (s) {
+        case Slider::EBrid: return brightnessSlider_;
+        case Slider::ECont: return contrastSlider_;
+        case Slider::ESat: return saturationSlider_;
+        case Slider::EHue: return hueSlider_;
+        case Slider::ELight: return lightnessSlider_;
+        case Slider::ERed: return redSlider_;
+        case Slider::EGreen: return greenSlider_;
+        case Slider::EBlue: return blueSlider_;
+        case Slider::ALV: return angleSlider_;
+    }
+    return angleSlider_;  // not reached: every slider is listed above
+}
+
 void EditorPage::buildSliderTab(QWidget* tab, std::initializer_list<Slider> which) {
     auto* grid = new QGridLayout(tab);
     int row = 0;
     for (Slider s : which) {
         const vx::editor::SliderInfo& info = vx::editor::sliderInfo(s);
-        auto* bar = new QSlider(Qt::Horizontal, tab);
-        bar->setObjectName(info.name);
+        auto* bar = named(new QSlider(Qt::Horizontal, tab), info.name);
         bar->setRange(info.min, info.max);
         bar->setValue(0);
-        sliders_[static_cast<size_t>(s)] = bar;
+        sliderFor(s) = bar;
         auto* left = new QLabel(u8(info.label), tab);
         if (*info.rightLabel) {
             // Colour balance: the bar between its two colours.
@@ -168,41 +168,34 @@ void EditorPage::buildSliderTab(QWidget* tab, std::initializer_list<Slider> whic
 }
 
 QWidget* EditorPage::buildRotateTab() {
-    auto* tab = new QWidget(EditPanel);
+    auto* tab = new QWidget(tabs_);
     auto* grid = new QGridLayout(tab);
     const vx::editor::SliderInfo& info = vx::editor::sliderInfo(Slider::ALV);
-    auto* bar = new QSlider(Qt::Horizontal, tab);
-    bar->setObjectName(info.name);
-    bar->setRange(info.min, info.max);
-    sliders_[static_cast<size_t>(Slider::ALV)] = bar;
-    Angle = new QLineEdit(QString::fromStdString(st_.angleText), tab);
-    Angle->setObjectName("Angle");
-    Angle->setMaximumWidth(60);
-    sBitBtn1 = new QPushButton(u8(vx::editor::kTurnLeftCaption), tab);
-    sBitBtn1->setObjectName("sBitBtn1");
-    sBitBtn2 = new QPushButton(u8(vx::editor::kTurnRightCaption), tab);
-    sBitBtn2->setObjectName("sBitBtn2");
+    angleSlider_ = named(new QSlider(Qt::Horizontal, tab), info.name);
+    angleSlider_->setRange(info.min, info.max);
+    angleEdit_ = named(new QLineEdit(QString::fromStdString(st_.angleText), tab), "Angle");
+    angleEdit_->setMaximumWidth(60);
+    turnLeftButton_ = named(new QPushButton(u8(vx::editor::kTurnLeftCaption), tab), "sBitBtn1");
+    turnRightButton_ = named(new QPushButton(u8(vx::editor::kTurnRightCaption), tab), "sBitBtn2");
     grid->addWidget(new QLabel(u8(info.label), tab), 0, 0, 1, 2);
-    grid->addWidget(bar, 1, 0);
-    grid->addWidget(Angle, 1, 1);
-    grid->addWidget(sBitBtn1, 2, 0);
-    grid->addWidget(sBitBtn2, 2, 1);
+    grid->addWidget(angleSlider_, 1, 0);
+    grid->addWidget(angleEdit_, 1, 1);
+    grid->addWidget(turnLeftButton_, 2, 0);
+    grid->addWidget(turnRightButton_, 2, 1);
     grid->setRowStretch(3, 1);
     return tab;
 }
 
 QWidget* EditorPage::buildCropTab() {
-    auto* tab = new QWidget(EditPanel);
+    auto* tab = new QWidget(tabs_);
     auto* grid = new QGridLayout(tab);
-    Props = new QComboBox(tab);
-    Props->setObjectName("Props");
-    for (const vx::editor::Proportion& p : vx::editor::kProportions) Props->addItem(u8(p.caption));
-    Props->setCurrentIndex(0);
-    AsPort = new QCheckBox(u8(vx::editor::kAsPortCaption), tab);
-    AsPort->setObjectName("AsPort");
+    proportionList_ = named(new QComboBox(tab), "Props");
+    for (const vx::editor::Proportion& p : vx::editor::kProportions) proportionList_->addItem(u8(p.caption));
+    proportionList_->setCurrentIndex(0);
+    portraitCheck_ = named(new QCheckBox(u8(vx::editor::kAsPortCaption), tab), "AsPort");
     grid->addWidget(new QLabel(u8(vx::editor::kPropsLabel), tab), 0, 0);
-    grid->addWidget(Props, 1, 0);
-    grid->addWidget(AsPort, 2, 0);
+    grid->addWidget(proportionList_, 1, 0);
+    grid->addWidget(portraitCheck_, 2, 0);
     grid->setRowStretch(3, 1);
     return tab;
 }
@@ -217,7 +210,7 @@ void EditorPage::onSlider(Slider which, int value) {
         if (!typingAngle_) {
             st_.angleText = std::to_string(value);
             syncing_ = true;
-            Angle->setText(QString::fromStdString(st_.angleText));
+            angleEdit_->setText(QString::fromStdString(st_.angleText));
             syncing_ = false;
         }
         rotateTimer_->start();
@@ -243,7 +236,7 @@ void EditorPage::onAngleEdited(const QString& text) {
     st_.angleText = text.toStdString();
     const int v = vx::editor::angleFromText(st_.angleText);
     typingAngle_ = true;
-    if (v != ALV->value()) ALV->setValue(v);
+    if (v != angleSlider_->value()) angleSlider_->setValue(v);
     typingAngle_ = false;
     // While the user types, a half-typed "-" or "" counts as 0 but stays in the box, or "-90"
     // could never be typed over another angle. A whole number is shown as the bar took it, so
@@ -253,7 +246,7 @@ void EditorPage::onAngleEdited(const QString& text) {
     if (isNumber && typed != v) {
         st_.angleText = std::to_string(v);
         syncing_ = true;
-        Angle->setText(QString::fromStdString(st_.angleText));
+        angleEdit_->setText(QString::fromStdString(st_.angleText));
         syncing_ = false;
     }
 }
@@ -266,12 +259,12 @@ const vx::Image& EditorPage::previewPicture() {
 void EditorPage::showPreview() {
     const vx::Image& pic = st_.preview.picture();
     if (pic.width() < 1 || pic.height() < 1) {
-        PrevCB->clear();
+        previewLabel_->clear();
         return;
     }
     const QImage img = toQImage(pic);
-    PrevCB->setPixmap(QPixmap::fromImage(
-        img.scaled(PrevCB->contentsRect().size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    previewLabel_->setPixmap(QPixmap::fromImage(
+        img.scaled(previewLabel_->contentsRect().size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 void EditorPage::refreshPreview() {
@@ -323,7 +316,7 @@ void EditorPage::onTabChanged(int tab) {
         syncing_ = false;
         pushAspectToView();
     }
-    Props->setFocus();
+    proportionList_->setFocus();
 }
 
 void EditorPage::hideEvent(QHideEvent* e) {
@@ -336,13 +329,13 @@ void EditorPage::hideEvent(QHideEvent* e) {
     }
 }
 
-void EditorPage::onPropsChanged(int item) {
+void EditorPage::onProportionChanged(int item) {
     if (syncing_) return;
     vx::editor::setProps(st_, item);
     pushAspectToView();
 }
 
-void EditorPage::onAsPortToggled(bool on) {
+void EditorPage::onPortraitToggled(bool on) {
     if (syncing_) return;
     vx::editor::setAsPort(st_, on);
     pushAspectToView();
@@ -385,13 +378,15 @@ void EditorPage::onReset() {
 void EditorPage::syncControls() {
     const bool was = syncing_;
     syncing_ = true;
-    for (int i = 0; i < vx::editor::kSliderCount; ++i)
-        sliders_[size_t(i)]->setValue(vx::editor::sliderValue(st_.settings, static_cast<Slider>(i)));
+    for (int i = 0; i < vx::editor::kSliderCount; ++i) {
+        const auto which = static_cast<Slider>(i);
+        sliderFor(which)->setValue(vx::editor::sliderValue(st_.settings, which));
+    }
     const QString angle = QString::fromStdString(st_.angleText);
-    if (Angle->text() != angle) Angle->setText(angle);
-    EditPanel->setCurrentIndex(st_.settings.tab);
-    Props->setCurrentIndex(st_.settings.props);
-    AsPort->setChecked(st_.settings.asPort);
+    if (angleEdit_->text() != angle) angleEdit_->setText(angle);
+    tabs_->setCurrentIndex(st_.settings.tab);
+    proportionList_->setCurrentIndex(st_.settings.props);
+    portraitCheck_->setChecked(st_.settings.asPort);
     syncing_ = was;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
-// `EditorPage`: page 1 of `MegaTab` ("Foto editor"). The preview `PrevCB`, the five tabs of
-// `EditPanel` with their track bars, the angle box, the crop proportion and the two buttons. The
-// page keeps the editor's headless state and turns every control change into one call on it; the
-// crop rectangle lives on the main view while the crop tab is open.
+// The photo editor's page of the right-hand panel ("Foto editor", page 1 of "MegaTab"): the
+// preview, the five tabs with their track bars, the angle box, the crop proportion and the two
+// buttons. The page keeps the editor's headless state and turns every control change into one
+// call on it; the crop rectangle lives on the main view while the crop tab is open.
 #include <QWidget>
-#include <array>
+#include <initializer_list>
 
 #include "core/document/document.h"
 #include "core/editor/edit.h"
@@ -41,30 +41,8 @@ public:
     const vx::imageops::Selection* cropScope();
 
     const vx::editor::EditorState& state() const { return st_; }
-    /// The picture `PrevCB` shows (the 220-pixel copy), after any pending preview has run.
+    /// The picture the preview label shows (the 220-pixel copy), after any pending preview has run.
     const vx::Image& previewPicture();
-    QSlider* slider(vx::editor::Slider s) const { return sliders_[static_cast<size_t>(s)]; }
-
-    // ---- controls (their object names are the same) ---------------------------------------------
-    QLabel* Header = nullptr;
-    QLabel* PrevCB = nullptr;
-    QTabWidget* EditPanel = nullptr;
-    QSlider* EBrid = nullptr;
-    QSlider* ECont = nullptr;
-    QSlider* ESat = nullptr;
-    QSlider* EHue = nullptr;
-    QSlider* ELight = nullptr;
-    QSlider* ERed = nullptr;
-    QSlider* EGreen = nullptr;
-    QSlider* EBlue = nullptr;
-    QSlider* ALV = nullptr;
-    QLineEdit* Angle = nullptr;
-    QPushButton* sBitBtn1 = nullptr;  // "90 CCW "
-    QPushButton* sBitBtn2 = nullptr;  // "90 CW"
-    QComboBox* Props = nullptr;
-    QCheckBox* AsPort = nullptr;
-    QPushButton* sButton3 = nullptr;  // "Použít"
-    QPushButton* sButton4 = nullptr;  // "Obnovit"
 
 signals:
     /// "Použít" changed the working image (one undo step made).
@@ -74,14 +52,17 @@ protected:
     void hideEvent(QHideEvent*) override;
 
 private:
+    /// The member holding the track bar of `s`, so the nine can be built and walked by the
+    /// editor's slider index.
+    QSlider*& sliderFor(vx::editor::Slider s);
     void buildSliderTab(QWidget* tab, std::initializer_list<vx::editor::Slider> which);
     QWidget* buildRotateTab();
     QWidget* buildCropTab();
     void onSlider(vx::editor::Slider which, int value);
     void onAngleEdited(const QString& text);
     void onTabChanged(int tab);
-    void onPropsChanged(int item);
-    void onAsPortToggled(bool on);
+    void onProportionChanged(int item);
+    void onPortraitToggled(bool on);
     void onViewSelectionChanged();
     void onApply();
     void onReset();
@@ -91,13 +72,32 @@ private:
     void syncControls();
     void showPreview();
 
+    QLabel* headerLabel_ = nullptr;           // EditHeader
+    QLabel* previewLabel_ = nullptr;          // PrevCB
+    QTabWidget* tabs_ = nullptr;              // EditPanel
+    QSlider* brightnessSlider_ = nullptr;     // EBrid
+    QSlider* contrastSlider_ = nullptr;       // ECont
+    QSlider* saturationSlider_ = nullptr;     // ESat
+    QSlider* hueSlider_ = nullptr;            // EHue
+    QSlider* lightnessSlider_ = nullptr;      // ELight
+    QSlider* redSlider_ = nullptr;            // ERed
+    QSlider* greenSlider_ = nullptr;          // EGreen
+    QSlider* blueSlider_ = nullptr;           // EBlue
+    QSlider* angleSlider_ = nullptr;          // ALV
+    QLineEdit* angleEdit_ = nullptr;          // Angle
+    QPushButton* turnLeftButton_ = nullptr;   // sBitBtn1, "90 CCW "
+    QPushButton* turnRightButton_ = nullptr;  // sBitBtn2, "90 CW"
+    QComboBox* proportionList_ = nullptr;     // Props
+    QCheckBox* portraitCheck_ = nullptr;      // AsPort
+    QPushButton* applyButton_ = nullptr;      // sButton3, "Použít"
+    QPushButton* resetButton_ = nullptr;      // sButton4, "Obnovit"
+
     ImageView* view_;
     vx::document::Document& doc_;
     vx::editor::EditorState st_;
-    std::array<QSlider*, vx::editor::kSliderCount> sliders_{};
     QTimer* rotateTimer_ = nullptr;  // the antialiased rotation preview, coalesced
     bool syncing_ = false;           // controls being set from the state: no handlers
-    bool typingAngle_ = false;       // ALV follows the angle box: the box is not rewritten
+    bool typingAngle_ = false;       // the angle bar follows the angle box: the box is not rewritten
 };
 
 }  // namespace vx::ui

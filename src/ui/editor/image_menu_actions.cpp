@@ -8,14 +8,15 @@
 
 namespace vx::ui {
 
-ImageMenuActions::ImageMenuActions(vx::document::Document& doc, ResizeDialog* siza, AutoEnhanceDialog* enh, QObject* parent)
-    : QObject(parent), doc_(doc), siza_(siza), enh_(enh) {
+ImageMenuActions::ImageMenuActions(vx::document::Document& doc, ResizeDialog* resizeDialog,
+                                   AutoEnhanceDialog* enhanceDialog, QObject* parent)
+    : QObject(parent), doc_(doc), resizeDialog_(resizeDialog), enhanceDialog_(enhanceDialog) {
     setObjectName("ImageMenuActions");
 }
 
 void ImageMenuActions::setScopeProvider(std::function<const vx::imageops::Selection*()> scope) {
     scope_ = scope;
-    if (enh_) enh_->setScopeProvider(std::move(scope));
+    if (enhanceDialog_) enhanceDialog_->setScopeProvider(std::move(scope));
 }
 
 int ImageMenuActions::connectMenuItems(QObject* window) {
@@ -50,13 +51,13 @@ void ImageMenuActions::flip() {
 }
 
 void ImageMenuActions::resize() {
-    if (!vx::editor::imageMenuEnabled(doc_) || !siza_) return;
+    if (!vx::editor::imageMenuEnabled(doc_) || !resizeDialog_) return;
     vx::editor::prepareResize(doc_);
-    siza_->exec();
+    resizeDialog_->exec();
 }
 
 void ImageMenuActions::autoEnhance() {
-    if (enh_) enh_->exec();
+    if (enhanceDialog_) enhanceDialog_->exec();
 }
 
 void ImageMenuActions::grayscale() {

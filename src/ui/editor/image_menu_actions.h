@@ -17,7 +17,8 @@ class ImageMenuActions : public QObject {
     Q_OBJECT
 public:
     /// The dialogs are the main window's (created once at start-up); not owned.
-    ImageMenuActions(vx::document::Document& doc, ResizeDialog* siza, AutoEnhanceDialog* enh, QObject* parent = nullptr);
+    ImageMenuActions(vx::document::Document& doc, ResizeDialog* resizeDialog, AutoEnhanceDialog* enhanceDialog,
+                     QObject* parent = nullptr);
 
     /// Where the colour commands are confined to (the editor's crop rectangle while it is open).
     /// Also handed to the enhancement dialog.
@@ -39,8 +40,8 @@ private:
     const vx::imageops::Selection* scope() const { return scope_ ? scope_() : nullptr; }
 
     vx::document::Document& doc_;
-    ResizeDialog* siza_;
-    AutoEnhanceDialog* enh_;
+    ResizeDialog* resizeDialog_;
+    AutoEnhanceDialog* enhanceDialog_;
     std::function<const vx::imageops::Selection*()> scope_;
 };
 

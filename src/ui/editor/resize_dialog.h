@@ -1,7 +1,8 @@
 #pragma once
-// `ResizeDialog` ("Změna velikosti"): the new width and height, linked by the picture's proportion while
-// `Ratio` is checked, the resampling filter, and "ANO", which resizes the working image as one
-// undo step. The filter and `Ratio` keep their values between openings.
+// The resize dialog ("Změna velikosti"): the new width and height, linked by the picture's
+// proportion while "keep ratio" is checked, the resampling filter, and "ANO", which resizes the
+// working image as one undo step. The filter and the ratio check keep their values between
+// openings.
 #include <QDialog>
 
 #include "core/document/document.h"
@@ -27,14 +28,6 @@ public:
     void pressOk();
     const vx::editor::ResizeSettings& settings() const { return s_; }
 
-    QSpinBox* DW = nullptr;
-    QSpinBox* DH = nullptr;
-    QComboBox* ResFilter = nullptr;
-    QCheckBox* Ratio = nullptr;
-    QPushButton* sButton1 = nullptr;  // "ANO"
-    QPushButton* sButton2 = nullptr;  // "Zrušit"
-    QLabel* Waita = nullptr;
-
 protected:
     void showEvent(QShowEvent*) override;
 
@@ -42,6 +35,14 @@ private:
     void onWidth(int v);
     void onHeight(int v);
     void showFields();
+
+    QSpinBox* widthBox_ = nullptr;         // DW
+    QSpinBox* heightBox_ = nullptr;        // DH
+    QComboBox* filterList_ = nullptr;      // ResFilter
+    QCheckBox* keepRatioCheck_ = nullptr;  // Ratio
+    QPushButton* okButton_ = nullptr;      // sButton1, "ANO"
+    QPushButton* cancelButton_ = nullptr;  // sButton2, "Zrušit"
+    QLabel* busyLabel_ = nullptr;          // Waita
 
     vx::document::Document& doc_;
     vx::editor::ResizeSettings s_;

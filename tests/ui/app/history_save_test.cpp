@@ -148,17 +148,23 @@ TEST_F(SaveTest, JpegAsksTheQualityWhichStaysForTheRun) {
     saveAnswer = QString::fromStdString(home + "/q.jpg");
     int shownWith = -1;
     whenModal<JpegQualityDialog>([&](JpegQualityDialog* d) {
-        shownWith = d->JComp->value();
+        auto* quality = d->findChild<QSpinBox*>("JComp");
+        if (!quality) {
+            ADD_FAILURE() << "no JComp";
+            d->reject();
+            return;
+        }
+        shownWith = quality->value();
         EXPECT_EQ(d->windowTitle(), "JPEG komprese");
-        d->JComp->setValue(55);
-        d->sButton1->click();
+        quality->setValue(55);
+        d->findChild<QPushButton*>("sButton1")->click();
     });
     ASSERT_TRUE(form->files().save());
     EXPECT_TRUE(saveFilterSeen.startsWith("JPEG"));  // selected at start
     EXPECT_EQ(shownWith, 80);
     EXPECT_EQ(form->files().jpegParams().quality, 55);
     whenModal<JpegQualityDialog>([&](JpegQualityDialog* d) {
-        shownWith = d->JComp->value();
+        shownWith = d->findChild<QSpinBox*>("JComp")->value();
         d->reject();  // the close button also takes the value
     });
     ASSERT_TRUE(form->files().save());

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTabWidget>
 
 #include "core/editor/edit.h"
 #include "ui/editor/editor_page.h"
@@ -22,6 +23,7 @@ using vx::test::sameImage;
 using vx::ui::ImageMenuActions;
 using vx::ui::AutoEnhanceDialog;
 using vx::ui::ResizeDialog;
+using vx::ui::ThumbGrid;
 
 namespace {
 
@@ -115,17 +117,19 @@ TEST_F(EditorDialogs, EnhancementFillsSixCaptionedThumbnails) {
     for (const Case& c : cases) {
         load(noiseImage(c.w, c.h, 21));
         AutoEnhanceDialog dlg(doc);
+        auto* grid = dlg.findChild<ThumbGrid*>("MV1");
+        ASSERT_NE(grid, nullptr);
         QStringList titlesWhileFilling;
-        QObject::connect(dlg.MV1, &vx::ui::ThumbGrid::selectionChanged, &dlg,
+        QObject::connect(grid, &ThumbGrid::selectionChanged, &dlg,
                          [&](int) { titlesWhileFilling << dlg.windowTitle(); });
         dlg.activate();
 
         const QStringList captions = {"Source Image", "Adjust Light", "White Balance", "Equalize Histogram",
                                       "Complex Enhancement", "Auto Sharpen"};
-        ASSERT_EQ(dlg.MV1->count(), 6);
+        ASSERT_EQ(grid->count(), 6);
         for (int k = 0; k < 6; ++k) {
-            EXPECT_EQ(dlg.MV1->caption(k), captions[k]);
-            const QImage cell = dlg.MV1->cellImage(k);
+            EXPECT_EQ(grid->caption(k), captions[k]);
+            const QImage cell = grid->cellImage(k);
             EXPECT_EQ(cell.width(), c.thumbW);
             EXPECT_EQ(cell.height(), c.thumbH);
         }
@@ -141,12 +145,14 @@ TEST_F(EditorDialogs, EnhancementAppliesTheChosenThumbnail) {
     const Image photo = noiseImage(90, 60, 5);
     load(photo);
     AutoEnhanceDialog dlg(doc);
+    auto* grid = dlg.findChild<ThumbGrid*>("MV1");
+    ASSERT_NE(grid, nullptr);
     dlg.resize(660, 500);
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
 
     // "Source Image": the picture stays, the undo step is still made.
-    dlg.MV1->setSelectedIndex(0);
+    grid->setSelectedIndex(0);
     dlg.findChild<QPushButton*>("sButton1")->click();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(doc.history().undoCaption, "Undo Auto Enhance");
@@ -157,7 +163,7 @@ TEST_F(EditorDialogs, EnhancementAppliesTheChosenThumbnail) {
     load(photo);
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
-    QTest::mouseDClick(dlg.MV1->viewport(), Qt::LeftButton, {}, dlg.MV1->cellRect(3).center());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(3).center());
     Image expected = photo;
     vx::editor::runEnhanceVariant(expected, 3);
     EXPECT_TRUE(sameImage(expected, doc.workingImage(), "equalized"));
@@ -167,7 +173,7 @@ TEST_F(EditorDialogs, EnhancementAppliesTheChosenThumbnail) {
     load(photo);
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
-    dlg.MV1->setSelectedIndex(-1);
+    grid->setSelectedIndex(-1);
     dlg.pressOk();
     EXPECT_FALSE(doc.canUndo());
     EXPECT_TRUE(dlg.isVisible());
@@ -191,9 +197,9 @@ TEST_F(EditorDialogs, ImageMenuCommandsMakeTheirUndoSteps) {
     QWidget window;
     for (const char* n : {"MMirror", "MFlipV", "MResize", "MAutoEnhance", "MGray", "MSharpen", "MShadow"})
         (new QAction(&window))->setObjectName(n);
-    ResizeDialog siza(doc, &window);
-    AutoEnhanceDialog enh(doc, &window);
-    ImageMenuActions actions(doc, &siza, &enh);
+    ResizeDialog resizeDialog(doc, &window);
+    AutoEnhanceDialog enhanceDialog(doc, &window);
+    ImageMenuActions actions(doc, &resizeDialog, &enhanceDialog);
     EXPECT_EQ(actions.connectMenuItems(&window), 7);
 
     const Image photo = vx::test::rampImage(50, 40);
@@ -223,7 +229,9 @@ TEST_F(EditorDialogs, ColourCommandsStayInsideTheOpenCropRectangle) {
     ImageMenuActions actions(doc, nullptr, nullptr);
     actions.setScopeProvider([&page] { return page.cropScope(); });
 
-    page.EditPanel->setCurrentIndex(4);  // c = 5: x 5..95, y 5..55
+    auto* tabs = page.findChild<QTabWidget*>("EditPanel");
+    ASSERT_NE(tabs, nullptr);
+    tabs->setCurrentIndex(4);  // c = 5: x 5..95, y 5..55
     actions.grayscale();
     const uint8_t grey = uint8_t((21 * 200 + 71 * 40 + 8 * 40) / 100);
     EXPECT_EQ(doc.workingImage().at(50, 30), vx::rgb(grey, grey, grey));
@@ -231,7 +239,7 @@ TEST_F(EditorDialogs, ColourCommandsStayInsideTheOpenCropRectangle) {
     EXPECT_EQ(doc.workingImage().at(97, 57), vx::rgb(200, 40, 40));
 
     // Away from the crop tab the whole picture is taken.
-    page.EditPanel->setCurrentIndex(0);
+    tabs->setCurrentIndex(0);
     load(photo);
     actions.grayscale();
     EXPECT_EQ(doc.workingImage().at(2, 2), vx::rgb(grey, grey, grey));

@@ -76,6 +76,7 @@ TEST_F(EditorPageUi, ControlsCarryTheirNamesRangesAndCaptions) {
     EXPECT_EQ(child<QPushButton>("sBitBtn2")->text(), QStringLiteral("90 CW"));
     EXPECT_EQ(child<QPushButton>("sButton3")->text(), QStringLiteral("Použít"));
     EXPECT_EQ(child<QPushButton>("sButton4")->text(), QStringLiteral("Obnovit"));
+    EXPECT_EQ(child<QLabel>("EditHeader")->text(), QStringLiteral("Foto editor"));
     EXPECT_EQ(child<QLabel>("PrevCB")->size(), QSize(313, 201));
     EXPECT_EQ(child<QLineEdit>("Angle")->text(), QStringLiteral("0"));
 }

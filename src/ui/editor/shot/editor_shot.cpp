@@ -46,9 +46,9 @@ int main(int argc, char** argv) {
     page->enterEditor();
     const QSize c = view->clientSize();
     const vx::Image& pic = doc.workingImage();
-    view->setZoom(vx::document::fitZoomPercent(pic.width(), pic.height(), c.width(), c.height()));
-    page->EBrid->setValue(25);
-    page->ESat->setValue(40);
+    view->setZoom(vx::app::fitZoomPercent(pic.width(), pic.height(), c.width(), c.height()));
+    page->findChild<QSlider*>(QStringLiteral("EBrid"))->setValue(25);
+    page->findChild<QSlider*>(QStringLiteral("ESat"))->setValue(40);
     QApplication::processEvents();
 
     if (!window.grab().save(QString::fromLocal8Bit(argv[2]))) {
