@@ -66,7 +66,8 @@ bool DocumentFiles::openFile(const QString& path, bool addToRecent) {
         showError(e);
         return false;
     }
-    if (addToRecent) recent_.add(path.toStdString());
+    // The recent list outlives the working folder: a relative name is kept absolute.
+    if (addToRecent) recent_.add(QFileInfo(path).absoluteFilePath().toStdString());
     Q_EMIT opened(path);
     return true;
 }

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
@@ -255,4 +256,17 @@ TEST_F(OpenTest, RestoreSourceBeforeAnyOpeningOnlyRecordsTheStep) {
     EXPECT_EQ(form->document().workingImage().width(), 1);
     EXPECT_TRUE(form->findChild<QAction*>("MUndo")->isEnabled());
     EXPECT_EQ(form->findChild<QAction*>("MUndo")->text(), "Undo Restore Source");
+}
+
+TEST_F(OpenTest, ARelativeNameOpensAsGivenAndTheRecentListKeepsItAbsolute) {
+    makeForm();
+    picture("relative.png", 30, 20, vx::rgb(1, 2, 3));
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(home));
+    const bool ok = form->files().openFile("relative.png");
+    QDir::setCurrent(before);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(form->findChild<QLabel*>("StatusPanel0")->text(), "relative.png");
+    ASSERT_FALSE(form->recentList().paths().empty());
+    EXPECT_EQ(form->recentList().paths().front(), QDir(QString::fromStdString(home)).absoluteFilePath("relative.png").toStdString());
 }
