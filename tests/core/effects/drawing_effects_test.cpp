@@ -36,6 +36,28 @@ Bgr meanOf4(const Image& img, int x0, int y0, int x1, int y1) {
                uint8_t((p[0].r + p[1].r + p[2].r + p[3].r) >> 2)};
 }
 
+// The non-flat photo of the drawing-effect tables, 6 x 5: red ramps 30 + 38 x, green steps from
+// 50 to 170 between rows 1 and 2, blue is (53 x + 31 y) mod 120 + 40, and the pixels (3, 2) and
+// (2, 3) are a bright (250, 240, 230). Its Sobel map takes a different value at every inner pixel,
+// so the edge alphas below are neither all 0 nor all 255.
+Image drawingPhoto() {
+    Image img(6, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 6; ++x) img.set(x, y, rgb(30 + 38 * x, y < 2 ? 50 : 170, (53 * x + 31 * y) % 120 + 40));
+    img.set(3, 2, rgb(250, 240, 230));
+    img.set(2, 3, rgb(250, 240, 230));
+    return img;
+}
+
+// A 6 x 5 picture from r, g, b triples, row by row.
+Image table6x5(std::initializer_list<int> rgbValues) {
+    Image img(6, 5);
+    auto v = rgbValues.begin();
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 6; ++x, v += 3) img.set(x, y, rgb(v[0], v[1], v[2]));
+    return img;
+}
+
 // ---- ColorStep ----
 
 TEST(ColorStep, RoundsToTheStepAndWrapsAbove255) {
@@ -387,6 +409,27 @@ protected:
         std::filesystem::create_directories(p.parent_path());
         document::writeImage(p.string(), Image::filled(w, h, rgb(v, v, v)), document::JpegParams{100, 0, false});
     }
+    // A grey picture of flat 8 x 8 blocks, grid[row][column]. JPEG at quality 100 keeps a flat
+    // grey block exactly; the file is read back to make sure.
+    ::testing::AssertionResult putBlocks(const std::string& relative,
+                                         std::initializer_list<std::initializer_list<int>> grid) {
+        const int rows = int(grid.size()), cols = int(grid.begin()->size());
+        Image img(8 * cols, 8 * rows);
+        int by = 0;
+        for (const auto& row : grid) {
+            int bx = 0;
+            for (int v : row) {
+                for (int y = 0; y < 8; ++y)
+                    for (int x = 0; x < 8; ++x) img.set(8 * bx + x, 8 * by + y, rgb(v, v, v));
+                ++bx;
+            }
+            ++by;
+        }
+        const std::filesystem::path p = std::filesystem::path(dir_) / relative;
+        std::filesystem::create_directories(p.parent_path());
+        document::writeImage(p.string(), img, document::JpegParams{100, 0, false});
+        return sameImage(img, document::readImage(p.string()), "blocks");
+    }
     std::string dir_;
 };
 
@@ -443,6 +486,75 @@ TEST_F(PencilDrawingTest, HatchingNeedsPencilJpg) {
     EXPECT_TRUE(sameImage(Image::filled(6, 5, rgb(162, 162, 162)), img));
 }
 
+TEST_F(PencilDrawingTest, EdgeMapMasksThePencilOnANonFlatPhoto) {
+    // The photo's Sobel map inside is 89 110 125 105 / 114 140 108 90 / 61 40 49 19 (mean 34);
+    // Contrast(thickness) twice makes it the pencil layer's alpha, which lays the pencil over the
+    // paper as paper + ((alpha (pencil - paper)) >> 8). Thickness 50 drives the map to 0 or 255
+    // but at (2, 3): 40 -> 34 + 6 (40 - 34) = 70 after the first pass, whose mean is 81, and
+    // 81 + 6 (70 - 81) = 15 after the second, so the navy pencil gives 255 + ((15 (0 - 255)) >> 8)
+    // = 240 and 255 + ((15 (128 - 255)) >> 8) = 247 there.
+    // Thickness 7 (F = 111411, not a whole multiple of 65536, so the quotients are cut toward
+    // zero) keeps 181 242 255 227 / 252 255 235 184 / 99 41 65 0. Style 1 ("6 Barev") draws
+    // with the photo reduced to 4 colours: (80, 48, 88), (80, 168, 96), (192, 120, 96) and
+    // (248, 240, 224). Texture paper is the 3 x 2 texture repeated from the top-left corner;
+    // hatching is black on white, darkened by Data/Pencil.jpg at 153 (nearest pixels of a 24 x 16
+    // picture of 8 x 8 blocks 60 200 120 / 230 90 160: block columns 0 0 1 1 2 2, rows 0 0 0 1 1),
+    // 255 + ((153 (60 - 255)) >> 8) = 138 on white.
+    Image tex(3, 2);
+    const Bgr texels[6] = {rgb(10, 20, 30), rgb(200, 100, 50), rgb(90, 90, 90),
+                           rgb(255, 0, 128), rgb(40, 160, 220), rgb(0, 0, 0)};
+    for (int k = 0; k < 6; ++k) tex.set(k % 3, k / 3, texels[k]);
+    const std::string texture = dir_ + "/paper.png";
+    document::writeImage(texture, tex);
+    ASSERT_TRUE(putBlocks("Data/Pencil.jpg", {{60, 200, 120}, {230, 90, 160}}));
+
+    struct Case {
+        const char* name;
+        PencilSettings s;
+        Image expected;
+    };
+    const Case cases[] = {
+        {"defaults", PencilSettings{},
+         table6x5({255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                   255, 255, 255, 0, 0, 128, 0, 0, 128, 0, 0, 128, 0, 0, 128, 255, 255, 255,
+                   255, 255, 255, 0, 0, 128, 0, 0, 128, 0, 0, 128, 0, 0, 128, 255, 255, 255,
+                   255, 255, 255, 0, 0, 128, 240, 240, 247, 0, 0, 128, 255, 255, 255, 255, 255, 255,
+                   255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255})},
+        {"thickness7",
+         PencilSettings{.thickness = 7, .pencilColour = rgb(200, 30, 60), .paperColour = rgb(250, 240, 200), .texture = {}},
+         table6x5({250, 240, 200, 250, 240, 200, 250, 240, 200, 250, 240, 200, 250, 240, 200, 250, 240, 200,
+                   250, 240, 200, 214, 91, 101, 202, 41, 67, 200, 30, 60, 205, 53, 75, 250, 240, 200,
+                   250, 240, 200, 200, 33, 62, 200, 30, 60, 204, 47, 71, 214, 89, 99, 250, 240, 200,
+                   250, 240, 200, 230, 158, 145, 241, 206, 177, 237, 186, 164, 250, 240, 200, 250, 240, 200,
+                   250, 240, 200, 250, 240, 200, 250, 240, 200, 250, 240, 200, 250, 240, 200, 250, 240, 200})},
+        {"style1", PencilSettings{.style = 1, .thickness = 10, .paperColour = rgb(20, 40, 60), .texture = {}},
+         table6x5({20, 40, 60, 20, 40, 60, 20, 40, 60, 20, 40, 60, 20, 40, 60, 20, 40, 60,
+                   20, 40, 60, 74, 47, 85, 79, 47, 87, 79, 47, 87, 191, 119, 95, 20, 40, 60,
+                   20, 40, 60, 79, 167, 95, 79, 167, 95, 247, 239, 223, 178, 113, 93, 20, 40, 60,
+                   20, 40, 60, 48, 100, 76, 52, 68, 83, 36, 76, 70, 20, 40, 60, 20, 40, 60,
+                   20, 40, 60, 20, 40, 60, 20, 40, 60, 20, 40, 60, 20, 40, 60, 20, 40, 60})},
+        {"texture", PencilSettings{.thickness = 20, .pencilColour = rgb(0, 100, 0), .paper = PencilPaper::Texture,
+                                   .texture = texture},
+         table6x5({10, 20, 30, 200, 100, 50, 90, 90, 90, 10, 20, 30, 200, 100, 50, 90, 90, 90,
+                   255, 0, 128, 0, 100, 0, 0, 99, 0, 0, 99, 0, 0, 100, 0, 0, 0, 0,
+                   10, 20, 30, 0, 100, 0, 0, 99, 0, 0, 99, 0, 0, 100, 0, 90, 90, 90,
+                   255, 0, 128, 8, 112, 47, 0, 4, 0, 162, 36, 81, 40, 160, 220, 0, 0, 0,
+                   10, 20, 30, 200, 100, 50, 90, 90, 90, 10, 20, 30, 200, 100, 50, 90, 90, 90})},
+        {"hatching", PencilSettings{.thickness = 30, .paper = PencilPaper::Hatching, .texture = {}},
+         table6x5({138, 138, 138, 138, 138, 138, 222, 222, 222, 222, 222, 222, 174, 174, 174, 174, 174, 174,
+                   138, 138, 138, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 174, 174, 174,
+                   138, 138, 138, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 174, 174, 174,
+                   240, 240, 240, 0, 0, 0, 155, 155, 155, 98, 98, 98, 198, 198, 198, 198, 198, 198,
+                   240, 240, 240, 240, 240, 240, 156, 156, 156, 156, 156, 156, 198, 198, 198, 198, 198, 198})},
+    };
+    for (const Case& c : cases) {
+        Image img = drawingPhoto();
+        const Outcome o = PencilDrawing(img, c.s);
+        EXPECT_TRUE(o.ok()) << c.name << ": " << o.message;
+        EXPECT_TRUE(sameImage(c.expected, img, std::string("pencil_") + c.name)) << c.name;
+    }
+}
+
 using WoodBurningTest = ScratchHome;
 
 TEST_F(WoodBurningTest, NoCellUsesPicture3) {
@@ -463,6 +575,52 @@ TEST_F(WoodBurningTest, NoCellUsesPicture3) {
     img = Image::filled(6, 4, rgb(30, 60, 90));
     ASSERT_TRUE(WoodBurning(img, WoodSettings{.brightness = 20, .realistic = false, .cell = 5}).ok());
     EXPECT_EQ(img.at(0, 0), rgb(214, 214, 214));  // (255 - 185) 0.2 = 14
+}
+
+TEST_F(WoodBurningTest, BurnMapOnANonFlatPhoto) {
+    // Burn map E: Sobel (inside 89 110 125 105 / 114 140 108 90 / 61 40 49 19), Negative (mean
+    // 219), Contrast(WoodBrid) twice, then the 3 x 3 mean; at 50 it reads 226 198 170 170 198 226 /
+    // 198 141 85 85 141 198 / 170 113 28 56 113 198 / 198 170 113 141 170 226 /
+    // 226 226 198 226 226 255. Each wood channel gains round((E - 185) WoodBrid / 100), the wood
+    // picture taken by nearest pixels: Data/Full/Wood/3.jpg of blocks 100 180 / 140 60 (16 x 16:
+    // block columns 0 0 0 1 1 1, rows 0 0 0 1 1), so (0, 0) is 100 + round(20.5) = 120 and (2, 2)
+    // 100 + round(-78.5) = 22. Cell 5 is 8 x 24, blocks 90 / 170 / 230 (rows 0 0 1 1 2), burnt at 20
+    // and then sharpened with Sharpen(10, 4): 2 c minus the mean of the window's off-axis pixels.
+    // At 7 the map stays soft (235 208 180 175 201 230 in the top row), so both Contrast passes
+    // and their quotients cut toward zero show in the result.
+    ASSERT_TRUE(putBlocks("Data/Full/Wood/3.jpg", {{100, 180}, {140, 60}}));
+    ASSERT_TRUE(putBlocks("Data/Full/Wood/5.jpg", {{90}, {170}, {230}}));
+    struct Case {
+        const char* name;
+        WoodSettings s;
+        Image expected;
+    };
+    const Case cases[] = {
+        {"defaults", WoodSettings{},
+         table6x5({120, 120, 120, 106, 106, 106, 92, 92, 92, 172, 172, 172, 186, 186, 186, 200, 200, 200,
+                   106, 106, 106, 78, 78, 78, 50, 50, 50, 130, 130, 130, 158, 158, 158, 186, 186, 186,
+                   92, 92, 92, 64, 64, 64, 22, 22, 22, 116, 116, 116, 144, 144, 144, 186, 186, 186,
+                   146, 146, 146, 132, 132, 132, 104, 104, 104, 38, 38, 38, 52, 52, 52, 80, 80, 80,
+                   160, 160, 160, 160, 160, 160, 146, 146, 146, 80, 80, 80, 80, 80, 80, 95, 95, 95})},
+        {"cell5", WoodSettings{.brightness = 20, .realistic = true, .cell = 5},
+         table6x5({83, 83, 83, 71, 71, 71, 55, 55, 55, 55, 55, 55, 70, 70, 70, 82, 82, 82,
+                   51, 51, 51, 26, 26, 26, 0, 0, 0, 0, 0, 0, 25, 25, 25, 49, 49, 49,
+                   194, 194, 194, 171, 171, 171, 142, 142, 142, 150, 150, 150, 174, 174, 174, 203, 203, 203,
+                   193, 193, 193, 179, 179, 179, 162, 162, 162, 170, 170, 170, 184, 184, 184, 199, 199, 199,
+                   255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255})},
+        {"faint", WoodSettings{.brightness = 7},
+         table6x5({104, 104, 104, 102, 102, 102, 100, 100, 100, 179, 179, 179, 181, 181, 181, 183, 183, 183,
+                   102, 102, 102, 98, 98, 98, 94, 94, 94, 174, 174, 174, 178, 178, 178, 182, 182, 182,
+                   101, 101, 101, 97, 97, 97, 92, 92, 92, 173, 173, 173, 177, 177, 177, 182, 182, 182,
+                   142, 142, 142, 140, 140, 140, 138, 138, 138, 59, 59, 59, 61, 61, 61, 64, 64, 64,
+                   144, 144, 144, 144, 144, 144, 143, 143, 143, 64, 64, 64, 64, 64, 64, 65, 65, 65})},
+    };
+    for (const Case& c : cases) {
+        Image img = drawingPhoto();
+        const Outcome o = WoodBurning(img, c.s);
+        EXPECT_TRUE(o.ok()) << c.name << ": " << o.message;
+        EXPECT_TRUE(sameImage(c.expected, img, std::string("wood_") + c.name)) << c.name;
+    }
 }
 
 TEST(BookIllustration, PresetsSetTheControls) {
@@ -494,6 +652,59 @@ TEST(BookIllustration, FlatAreasShowTheBrightenedPicture) {
     }
 }
 
+TEST(BookIllustration, EdgesShowTheUnderlayOnANonFlatPhoto) {
+    // Layer 1, AdjustBrightnessContrastSaturation(B, 0, S) of the photo (grey: then ConvertToGray),
+    // lies over layer 0 (the photo, AdjustSaturation(C) when |C| > 3, or black with outlines) with
+    // the red of the inverted edge map as alpha: Sobel, Negative, Contrast(B) twice, 3 x 3 mean.
+    // At B = 120 that map is 226 198 170 170 198 226 / 198 141 85 85 141 198 /
+    // 170 102 17 45 113 198 / 198 158 102 130 170 226 / 226 215 187 215 226 255, and the pixel
+    // (0, 0) is 30 + ((226 (64 - 30)) >> 8) = 60 in red for the defaults (layer 1 there is
+    // (64, 108, 86)). At B = 200 and 190 the (2, 2) of the map is 0: the underlay shows unchanged;
+    // at B = 23 the map stays soft (174 117 51 75 132 198 in row 2).
+    struct Case {
+        const char* name;
+        ComixSettings s;
+        Image expected;
+    };
+    const Case cases[] = {
+        {"defaults", ComixSettings{},
+         table6x5({60, 101, 80, 129, 93, 178, 191, 87, 218, 217, 87, 140, 238, 91, 227, 250, 97, 130,
+                   56, 94, 137, 112, 80, 196, 148, 68, 79, 180, 68, 153, 222, 80, 69, 247, 91, 181,
+                   51, 226, 183, 99, 203, 194, 114, 175, 94, 250, 242, 234, 214, 207, 111, 247, 235, 226,
+                   53, 235, 227, 117, 222, 113, 251, 245, 239, 200, 213, 81, 230, 226, 187, 250, 245, 243,
+                   58, 245, 87, 133, 241, 191, 197, 232, 226, 237, 241, 163, 246, 245, 241, 254, 254, 145})},
+        {"light", ComixSettings{.brightness = 80, .saturation = -80, .edgeSaturation = 80},
+         table6x5({101, 116, 108, 175, 161, 197, 212, 178, 236, 234, 172, 195, 253, 199, 233, 255, 226, 229,
+                   109, 126, 144, 158, 138, 217, 168, 90, 99, 212, 99, 171, 255, 144, 135, 255, 198, 217,
+                   169, 239, 198, 92, 215, 197, 77, 193, 45, 255, 239, 223, 222, 210, 114, 254, 233, 216,
+                   197, 244, 228, 149, 232, 147, 255, 243, 231, 190, 217, 112, 234, 227, 188, 254, 243, 241,
+                   186, 250, 191, 201, 242, 213, 193, 232, 220, 228, 238, 203, 247, 245, 237, 255, 254, 254})},
+        {"grey", ComixSettings{.brightness = 80, .saturation = 0, .grey = true, .edgeSaturation = -100},
+         table6x5({122, 122, 122, 142, 142, 142, 144, 144, 144, 144, 144, 144, 160, 160, 160, 165, 165, 165,
+                   118, 118, 118, 120, 120, 120, 102, 102, 102, 116, 116, 116, 132, 132, 132, 162, 162, 162,
+                   186, 186, 186, 172, 172, 172, 142, 142, 142, 243, 243, 243, 202, 202, 202, 238, 238, 238,
+                   197, 197, 197, 189, 189, 189, 246, 246, 246, 191, 191, 191, 225, 225, 225, 246, 246, 246,
+                   197, 197, 197, 217, 217, 217, 219, 219, 219, 231, 231, 231, 245, 245, 245, 250, 250, 250})},
+        {"outline", ComixSettings{.brightness = 70, .saturation = 0, .edgeSaturation = 0, .outline = true},
+         table6x5({75, 126, 100, 150, 110, 197, 169, 94, 169, 169, 94, 150, 197, 110, 197, 225, 126, 164,
+                   65, 110, 157, 107, 78, 140, 84, 47, 54, 84, 47, 84, 140, 78, 67, 197, 110, 197,
+                   56, 169, 169, 64, 84, 84, 0, 0, 0, 27, 27, 27, 112, 112, 93, 197, 197, 197,
+                   65, 197, 197, 107, 140, 104, 84, 84, 84, 112, 112, 65, 169, 169, 169, 225, 225, 225,
+                   75, 225, 110, 150, 197, 197, 169, 169, 169, 197, 197, 184, 225, 225, 225, 254, 254, 197})},
+        {"dark", ComixSettings{.brightness = -97, .saturation = 40, .edgeSaturation = -50},
+         table6x5({31, 63, 47, 77, 51, 113, 118, 45, 170, 172, 49, 86, 226, 36, 154, 243, 36, 60,
+                   28, 58, 87, 72, 50, 136, 106, 56, 62, 141, 56, 110, 201, 53, 45, 234, 37, 103,
+                   25, 210, 121, 79, 187, 171, 123, 171, 110, 248, 245, 241, 208, 195, 87, 242, 200, 138,
+                   16, 218, 163, 76, 212, 73, 250, 248, 246, 171, 204, 56, 220, 204, 113, 248, 199, 180,
+                   18, 240, 39, 65, 228, 112, 114, 214, 182, 180, 224, 79, 229, 211, 153, 254, 215, 42})},
+    };
+    for (const Case& c : cases) {
+        Image img = drawingPhoto();
+        BookIllustration(img, c.s);
+        EXPECT_TRUE(sameImage(c.expected, img, std::string("book_") + c.name)) << c.name;
+    }
+}
+
 TEST(GlowingEdges, FlatAreasTurnBlack) {
     for (bool soft : {false, true}) {
         Image img = Image::filled(6, 6, rgb(120, 160, 30));
@@ -509,6 +720,38 @@ TEST(GlowingEdges, EdgesKeepColour) {
     GlowingEdges(img, 2, false);
     EXPECT_EQ(img.at(0, 0), rgb(0, 0, 0));
     EXPECT_GT(img.at(6, 6).r, 0);  // the edge between the halves glows
+}
+
+TEST(GlowingEdges, BlackOverTheSaturatedPhotoOnANonFlatPhoto) {
+    // Layer 0 is AdjustBrightnessContrastSaturation(30, 0, G + 250) of the photo; a black layer over
+    // it takes the red of Negative(Sobel), Contrast 90 as alpha (soft: blurred with radius 5 first):
+    // 255 at the border and 0 0 0 0 / 0 0 0 0 / 0 179 89 255 inside, so black covers the border
+    // and the edges keep the colours, lower + ((alpha (0 - lower)) >> 8). Without the soft flag the
+    // result is then averaged over 3 x 3.
+    struct Case {
+        const char* name;
+        GlowSettings s;
+        Image expected;
+    };
+    const Case cases[] = {
+        {"defaults", GlowSettings{},
+         table6x5({5, 0, 28, 33, 0, 31, 61, 0, 50, 84, 0, 22, 56, 0, 19, 28, 0, 0,
+                   5, 28, 56, 42, 56, 60, 99, 85, 107, 150, 85, 51, 113, 56, 47, 56, 28, 0,
+                   5, 56, 56, 51, 93, 68, 126, 140, 116, 177, 111, 59, 131, 75, 47, 56, 28, 0,
+                   0, 56, 28, 18, 93, 37, 64, 140, 65, 93, 111, 37, 75, 75, 28, 28, 28, 0,
+                   0, 28, 0, 8, 36, 8, 26, 55, 8, 26, 26, 8, 18, 18, 0, 0, 0, 0})},
+        {"soft", GlowSettings{.contrast = -100, .soft = true},
+         table6x5({1, 4, 2, 4, 1, 9, 9, 0, 15, 15, 0, 4, 14, 0, 11, 13, 0, 0,
+                   0, 3, 7, 4, 0, 15, 12, 1, 2, 15, 0, 9, 15, 0, 0, 13, 0, 3,
+                   0, 14, 7, 0, 15, 15, 7, 16, 3, 15, 15, 15, 15, 15, 0, 14, 12, 4,
+                   0, 14, 12, 1, 15, 1, 15, 15, 15, 14, 15, 0, 14, 14, 2, 13, 10, 8,
+                   0, 13, 0, 0, 14, 5, 3, 14, 12, 12, 14, 0, 13, 12, 6, 12, 12, 0})},
+    };
+    for (const Case& c : cases) {
+        Image img = drawingPhoto();
+        GlowingEdges(img, c.s);
+        EXPECT_TRUE(sameImage(c.expected, img, std::string("glow_") + c.name)) << c.name;
+    }
 }
 
 using DrawingRegistry = ScratchHome;

@@ -272,31 +272,75 @@ TEST(OverlayFiles, ThumbnailsReadSmallAndFullSizeRunsReadFull) {
 }
 
 TEST(OverlayFiles, EachMemberReadsItsKind) {
+    // Every folder holds a grey of its own: the Small picture of kind i (in the order below) is
+    // 100 + 6 i, the Full one 166 + 6 i. On a grey-100 photo (channel sum 300) each member gives
+    // a value no other folder's grey would give it, so reading another kind, or Small where Full
+    // is meant (or the reverse), fails here.
     ProgramFolder home("overlay_kinds");
-    const std::string kinds[] = {"Gradients", "ColorLights", "Lights", "SpecLights", "Spot",   "Stars",
-                                 "Atmos",     "FireLight",   "Ancient", "Textures",  "Night"};
-    for (const std::string& k : kinds) home.putGrey("Data/Small/" + k + "/1.jpg", 255);
-    home.putGrey("Data/Full/Gradients/1.jpg", 255);
-    const Image photo = Image::filled(2, 2, rgb(100, 100, 100));
-    auto run = [&](auto fn) {
-        Image img = photo;
-        Outcome o = fn(img);
-        EXPECT_TRUE(o.ok()) << o.message;
-        return img.at(0, 0).r;
+    const std::string kinds[] = {"Gradients", "ColorLights", "Night", "Lights",    "SpecLights", "Spot",
+                                 "Stars",     "Atmos",       "FireLight", "Ancient", "Textures"};
+    for (int i = 0; i < 11; ++i) {
+        home.putGrey("Data/Small/" + kinds[i] + "/1.jpg", 100 + 6 * i);
+        home.putGrey("Data/Full/" + kinds[i] + "/1.jpg", 166 + 6 * i);
+    }
+    using Member = Outcome (*)(Image&, bool);
+    struct Case {
+        const char* member;
+        Member fn;
+        Bgr small, full;  // the result of the thumbnail run and of the full-size run
     };
-    EXPECT_EQ(run([](Image& i) { return GradientTint(i, 1, true); }), 128);  // 255 * 0.5
-    EXPECT_EQ(run([](Image& i) { return ColorLightTint(i, 1, true, 0); }), 128);
-    EXPECT_EQ(run([](Image& i) { return NaturalTint(i, 1, 0, 80); }), 160);  // Full, (255 - 180) 0.8 = 60
-    EXPECT_EQ(run([](Image& i) { return NightLight(i, 1, true, 1, 80); }), 160);
-    EXPECT_EQ(run([](Image& i) { return LightOverlay(i, 0, 1, 50, 1, true); }), 228);
-    EXPECT_EQ(run([](Image& i) { return LightOverlay(i, 0, 1, 50, 2, true); }), 228);
-    EXPECT_EQ(run([](Image& i) { return SpotLight(i, 1, true, 1, 100); }), 175);
-    EXPECT_EQ(run([](Image& i) { return StarsLight(i, 1, true, 1, 100); }), 175);
-    EXPECT_EQ(run([](Image& i) { return AtmosScreen(i, 1, true, 0); }), 255);
-    EXPECT_EQ(run([](Image& i) { return FireLightScreen(i, 1, true, 0); }), 255);
-    EXPECT_EQ(run([](Image& i) { return TextureTint(i, 1, true, 25, 100); }), 165);  // 255 - 190
-    Image ancient = photo;
-    ASSERT_TRUE(AncientPhoto(ancient, 1, true).ok());
+    auto grey = [](int v) { return rgb(v, v, v); };
+    const Case cases[] = {
+        // Gradients 100 / 166, S = 0.5: 50, 83.
+        {"GradientTint", [](Image& i, bool t) { return GradientTint(i, 1, t); }, grey(50), grey(83)},
+        // ColorLights 106 / 172, b = 40: m = 300 1.4 / 600 = 0.7: 74.2, 120.4.
+        {"ColorLightTint", [](Image& i, bool t) { return ColorLightTint(i, 1, t, 40); }, grey(74), grey(120)},
+        // Night 112 / 178, d = 80: 100 + round(-54.4) = 46, 100 + round(-1.6) = 98.
+        {"NightLight", [](Image& i, bool t) { return NightLight(i, 1, t, 1, 80); }, grey(46), grey(98)},
+        // Lights 118 / 184, c = 50: 100 + 59, 100 + 92.
+        {"LightOverlay Lights", [](Image& i, bool t) { return LightOverlay(i, 0, 1, 50, 1, t); }, grey(159), grey(192)},
+        // SpecLights 124 / 190: 100 + 62, 100 + 95.
+        {"LightOverlay SpecLights", [](Image& i, bool t) { return LightOverlay(i, 0, 1, 50, 2, t); }, grey(162),
+         grey(195)},
+        // Spot 130 / 196, k = 100: 100 - 50, 100 + 16.
+        {"SpotLight", [](Image& i, bool t) { return SpotLight(i, 1, t, 1, 100); }, grey(50), grey(116)},
+        // Stars 136 / 202: 100 - 44, 100 + 22.
+        {"StarsLight", [](Image& i, bool t) { return StarsLight(i, 1, t, 1, 100); }, grey(56), grey(122)},
+        // Atmos 142 / 208, screen over 100: 255 - ((155 113) >> 8) = 255 - 68, 255 - ((155 47) >> 8) = 255 - 28.
+        {"AtmosScreen", [](Image& i, bool t) { return AtmosScreen(i, 1, t, 0); }, grey(187), grey(227)},
+        // FireLight 148 / 214: 255 - ((155 107) >> 8) = 255 - 64, 255 - ((155 41) >> 8) = 255 - 24.
+        {"FireLightScreen", [](Image& i, bool t) { return FireLightScreen(i, 1, t, 0); }, grey(191), grey(231)},
+        // Textures 160 / 226, picture 1 neutral 190, c = 100: 100 - 30, 100 + 36.
+        {"TextureTint", [](Image& i, bool t) { return TextureTint(i, 1, t, 25, 100); }, grey(70), grey(136)},
+        // Ancient 154: 255 + ((154 (-155)) >> 8) = 161; Colorize(40, 45, 1.2): (100 161) >> 8 = 62,
+        // V = trunc(74.4) = 74, rising 74 - 66600 div 5940 = 63, low 74 - 3330 div 99 = 41, bytes
+        // round(74 / 99 255) = 191, 162, 106. Ancient 220: 255 - 134 = 121, 47, V = 56, 56 - 8 = 48,
+        // 56 - 25 = 31: 144, 124, 80.
+        {"AncientPhoto", [](Image& i, bool t) { return AncientPhoto(i, 1, t); }, rgb(191, 162, 106),
+         rgb(144, 124, 80)},
+    };
+    const Image photo = Image::filled(2, 2, rgb(100, 100, 100));
+    for (const Case& c : cases)
+        for (bool thumbnail : {true, false}) {
+            Image img = photo;
+            const Outcome o = c.fn(img, thumbnail);
+            EXPECT_TRUE(o.ok()) << c.member << ": " << o.message;
+            EXPECT_TRUE(sameImage(Image::filled(2, 2, thumbnail ? c.small : c.full), img,
+                                  std::string("kind_") + c.member + (thumbnail ? "_small" : "_full")))
+                << c.member << (thumbnail ? " thumbnail" : " full size");
+        }
+
+    // NaturalTint reads the Full picture of its source kind in both runs, s = 80:
+    // Gradients 166: 100 + round(-11.2) = 89; ColorLights 172: 100 + round(-6.4) = 94.
+    struct Natural {
+        int source, expected;
+    };
+    for (Natural c : {Natural{0, 89}, Natural{1, 94}}) {
+        Image img = photo;
+        const Outcome o = NaturalTint(img, 1, c.source, 80);
+        EXPECT_TRUE(o.ok()) << o.message;
+        EXPECT_TRUE(sameImage(Image::filled(2, 2, grey(c.expected)), img)) << "NaturalTint source " << c.source;
+    }
 }
 
 TEST(OverlayFiles, MissingPictureLeavesThePhotoAndSaysWhich) {
