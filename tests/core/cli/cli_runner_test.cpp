@@ -129,11 +129,11 @@ TEST_F(CliTest, OperationPathWithArgumentCountChecked) {
     if (ops.empty()) GTEST_SKIP() << "no image operations registered yet";
     const imageops::OpInfo* op = ops.front();
     std::vector<std::string> args = {"op", in, dir + "/op.png", op->name};
-    for (const auto& spec : op->args) {
-        switch (spec.kind) {
-            case imageops::ArgKind::Int: args.push_back(std::to_string(long(spec.def))); break;
-            case imageops::ArgKind::Real: args.push_back(std::to_string(spec.def)); break;
-            case imageops::ArgKind::Bool: args.push_back(spec.def != 0 ? "1" : "0"); break;
+    for (const auto& arg : op->args) {
+        switch (arg.kind) {
+            case imageops::ArgKind::Int: args.push_back(std::to_string(long(arg.def))); break;
+            case imageops::ArgKind::Real: args.push_back(std::to_string(arg.def)); break;
+            case imageops::ArgKind::Bool: args.push_back(arg.def != 0 ? "1" : "0"); break;
             case imageops::ArgKind::Colour: args.push_back("10,20,30"); break;
         }
     }

@@ -54,7 +54,7 @@ const ModeRow kRows[] = {
     {5, "Efekty textur", 12, Panel::None},
     {5, "Kreslící tužka", 0, Panel::Pencil},
     {5, "Výkon-práce", 0, Panel::Wood},
-    {5, "Knižní ilustrace", 0, Panel::Comix},
+    {5, "Knižní ilustrace", 0, Panel::Comics},
     {5, "Žhnoucí okraje", 0, Panel::Glow},
     {6, "Měsíc a hvězdy", 12, Panel::None},
     {6, "Déšť a sníh", 12, Panel::None},
@@ -98,7 +98,7 @@ TEST(VariantTable, EveryModeHasItsSlotCountPanelAndRuns) {
     EXPECT_EQ(findMode(2, 3), nullptr);
 }
 
-TEST(VariantTable, SetupPageAndButSetupPerCategoryAndMode) {
+TEST(VariantTable, SetupPageAndSettingsButtonPerCategoryAndMode) {
     struct PageCase {
         int k, m, page;
     };
@@ -116,7 +116,7 @@ TEST(VariantTable, SetupPageAndButSetupPerCategoryAndMode) {
             if (k == 0) expected = m == 2;
             if (k == 1) expected = true;
             if (k == 6) expected = m != 3;
-            EXPECT_EQ(butSetupEnabled(k, m), expected) << k << "," << m;
+            EXPECT_EQ(settingsButtonEnabled(k, m), expected) << k << "," << m;
         }
 }
 
