@@ -47,8 +47,8 @@ int LabelRegions(BinaryMask& mask, IndexMask& labels);
 /// pixel is left without a region.
 void FillContourLabels(IndexMask& labels);
 
-/// `AverageRegions`(R, labels, source, destination): every destination pixel is `SetPixel` to the
-/// mean colour of its label (channel sums div count). Label 0, labels outside 1..R and labels
+/// `AverageRegions`(R, labels, source, destination): every destination pixel is set (setPixel) to
+/// the mean colour of its label (channel sums div count). Label 0, labels outside 1..R and labels
 /// without pixels are black. Rows run on all cores; the sums are integer, so the result does not
 /// depend on the thread count.
 void AverageRegions(int regionCount, const IndexMask& labels, const PixelGrid& source, PixelGrid& destination);

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 using Result = CliResult;
 Result run(const std::vector<std::string>& args) { return runCli(args); }
 
-// Exactly one line on stderr, starting with the program's name.
+// Exactly one line on stderr, starting with "vexlane-cli: ".
 ::testing::AssertionResult oneLineMessage(const Result& r) {
     if (r.err.empty() || r.err.back() != '\n' || r.err.find('\n') != r.err.size() - 1 || r.err.rfind("vexlane-cli: ", 0) != 0)
         return ::testing::AssertionFailure() << "stderr is not one message line: '" << r.err << "'";

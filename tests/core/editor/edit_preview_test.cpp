@@ -98,7 +98,7 @@ TEST(LivePreview, ResetFiresOnlyTheSlidersThatWereNotZero) {
     EXPECT_TRUE(sameImage(built, st.preview.picture()));
 
     setSlider(st, Slider::Brightness, 10);
-    resetSliders(st);  // EBrid fires once with 0: the bare 220-pixel copy
+    resetSliders(st);  // the brightness slider fires once with 0: the bare 220-pixel copy
     EXPECT_TRUE(sameImage(st.preview.snapshot(), st.preview.picture()));
 }
 

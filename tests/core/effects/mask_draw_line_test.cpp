@@ -1,4 +1,4 @@
-// BinaryMask with DrawLine, IndexMask and the vector routines.
+// BinaryMask and its drawLine, IndexMask and the vector routines.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -118,7 +118,7 @@ TEST(BinaryMask, SetCellOutsideDoesNothing) {
     EXPECT_EQ(contourCells(m).size(), 12u);
 }
 
-TEST(IndexMask, SetSizeFillsAndCellsAreDirect) {
+TEST(IndexMask, ResetFillsAndCellsAreDirect) {
     IndexMask m;
     m.reset(3, 2, 7);
     EXPECT_EQ(m.cell(2, 1), 7);

@@ -135,7 +135,7 @@ TEST(GalleryRebuild, NightThumbnailsReadPictures0To17) {
     EXPECT_FALSE(g.grids[1].cells[17].sameAs(thumbnailSource(test::smallPhoto())));
 }
 
-TEST(GalleryRebuild, TextureThumbnailsFollowDarkBridAtTheNextRebuild) {
+TEST(GalleryRebuild, TextureThumbnailsFollowTheNightSettingsAtTheNextRebuild) {
     test::galleryProgramDir();
     Document doc;
     open(doc, test::smallPhoto());
@@ -331,7 +331,7 @@ TEST(GalleryApply, PanelModesIgnoreTheSelectedCell) {
     g.settings.blurLevel = 6;
     ASSERT_TRUE(g.apply(doc).ok());
     Image expected = photo;
-    effects::SoftBlur(expected, 6, 0);  // DeFoc checked: the soft lens
+    effects::SoftBlur(expected, 6, 0);  // `DeFoc` checked: the soft lens
     EXPECT_TRUE(sameImage(expected, doc.workingImage(), "blur_panel"));
 }
 

@@ -37,7 +37,7 @@ TEST(PixelGrid, SetPixelAtScaleOneIgnoresPointsOutside) {
         for (int x = 0; x < 3; ++x) EXPECT_EQ(p.pixel(x, y), x == 2 && y == 1 ? rgb(1, 2, 3) : rgb(0, 0, 0));
 }
 
-// Which working pixels of a 3 x 2 raster at scale 2 (6 x 4 working) one SetPixel writes: only
+// Which working pixels of a 3 x 2 raster at scale 2 (6 x 4 working) one setPixel writes: only
 // those with i <= 4 and j <= 2.
 struct BlockCase {
     const char* name;
@@ -84,7 +84,7 @@ PixelGrid gradedScale2(int w, int h) {
 // red (40y + 30) div 4 = 10y + 7 (every quotient truncated).
 Bgr offsetBlock(int x, int y) { return rgb(10 * y + 7, 6 * x + 4, 2 * x + 20 * y + 16); }
 
-TEST(PixelGrid, GetBlockAverageReadsOneWorkingPixelDownAndRight) {
+TEST(PixelGrid, BlockAverageReadsOneWorkingPixelDownAndRight) {
     const PixelGrid p = gradedScale2(5, 4);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 4; ++x) EXPECT_EQ(p.blockAverage(x, y), offsetBlock(x, y)) << x << "," << y;
