@@ -161,7 +161,9 @@ const ModeInfo kArt[] = {
      [](Image& img, int a, const R&) { return done([&] { fx::Lithograph(img, a); }); }},
     // Reads the "Tma (noc)" page in both runs, so its thumbnails follow those settings.
     {"Efekty textur", 12, Panel::None, -1, "DarkBrid DarkAllBrid", "DarkBrid DarkAllBrid",
-     [](Image& img, int i, const R& c) { return fx::TextureTint(img, i, true, set(c).nightBrightness, set(c).nightDarkness); },
+     [](Image& img, int i, const R& c) {
+         return fx::TextureTint(img, i, true, set(c).nightBrightness, set(c).nightDarkness);
+     },
      [](Image& img, int a, const R& c) {
          return fx::TextureTint(img, a, false, set(c).nightBrightness, set(c).nightDarkness, c.progress);
      }},
