@@ -1,6 +1,6 @@
 #pragma once
-// The automatic enhancement dialog `AutoEnhanceDialog`, headless: the six variants, their 200-pixel thumbnails
-// and the apply of the chosen one on the document.
+// The automatic enhancement dialog `AutoEnhanceDialog`, headless: the six variants, their
+// 200-pixel thumbnails and the apply of the chosen one on the document.
 #include <array>
 #include <functional>
 #include <vector>
