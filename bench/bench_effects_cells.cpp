@@ -103,11 +103,11 @@ const Lattice& lattice() {
     static Lattice l = [] {
         Lattice r;
         const Image& img = source(6000);
-        r.mask.SetSize(img.width(), img.height(), BinaryMask::kOpen);
+        r.mask.reset(img.width(), img.height(), BinaryMask::kOpen);
         drawMosaicLattice(r.mask, mosaicCellCount(img.width(), img.height(), 25), 0, 1, MosaicShape::Hexagon);
         BinaryMask m = r.mask;
         r.regions = LabelRegions(m, r.labels);
-        r.source.LoadFromBitmap(img, 1);
+        r.source.loadFromImage(img, 1);
         return r;
     }();
     return l;
@@ -117,9 +117,9 @@ void BM_DrawHexagonLattice(benchmark::State& st) {
     const Image& img = source(6000);
     for (auto _ : st) {
         BinaryMask m;
-        m.SetSize(img.width(), img.height(), BinaryMask::kOpen);
+        m.reset(img.width(), img.height(), BinaryMask::kOpen);
         drawMosaicLattice(m, mosaicCellCount(img.width(), img.height(), 25), 0, 1, MosaicShape::Hexagon);
-        benchmark::DoNotOptimize(m.Cells(0));
+        benchmark::DoNotOptimize(m.row(0));
     }
 }
 BENCHMARK(BM_DrawHexagonLattice)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -138,9 +138,9 @@ void BM_AverageRegionsScale2(benchmark::State& st) {
     const Lattice& l = lattice();
     for (auto _ : st) {
         PixelGrid dest;
-        dest.Allocate(l.source.Width(), l.source.Height(), 2, 255);
+        dest.allocate(l.source.width(), l.source.height(), 2, 255);
         AverageRegions(l.regions, l.labels, l.source, dest);
-        benchmark::DoNotOptimize(dest.Rows(0));
+        benchmark::DoNotOptimize(dest.row(0));
     }
 }
 BENCHMARK(BM_AverageRegionsScale2)->Unit(benchmark::kMillisecond)->UseRealTime();

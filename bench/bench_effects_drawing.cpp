@@ -108,7 +108,7 @@ static PencilSettings twelveColours() {
     return s;
 }
 VX_BENCH(PencilDrawing12Colours, (void)PencilDrawing(img, twelveColours()));
-VX_BENCH(BookIllustration, BookIllustration(img, ComixSettings{}));
+VX_BENCH(BookIllustration, BookIllustration(img, ComicsSettings{}));
 VX_BENCH(GlowingEdges, GlowingEdges(img, GlowSettings{}));
 
 static void BM_WoodBurning(benchmark::State& st) {

@@ -1,5 +1,6 @@
 // Filter and enhancement operations at the thumbnail (200 x 150), editor-preview (220 x 165) and
-// 24-megapixel (6000 x 4000) sizes, from fixed-seed noise, with the program's own arguments.
+// 24-megapixel (6000 x 4000) sizes, from fixed-seed noise, with the arguments the editor, the
+// enhancement dialog and the gallery pass.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -68,7 +69,7 @@ void BM_Sobel(benchmark::State& st) {
 }
 BENCHMARK(BM_Sobel) VX_SIZES;
 
-// The gallery's "Vlna" thumbnail arguments for variant 3: round(W / 13), round(W / 7.2), phase 1.
+// The gallery's wave ("Vlna") thumbnail arguments for variant 3: round(W / 13), round(W / 7.2), phase 1.
 void BM_Wave(benchmark::State& st) {
     run(st, [](Image& img) {
         const int w = img.width();

@@ -160,7 +160,7 @@ int runOp(const std::vector<std::string>& a, std::ostream& err) {
     const size_t nArgs = pos.size() - 3;
     if (nArgs != op->args.size()) {
         std::string sig;
-        for (auto& spec : op->args) sig += std::string(" ") + spec.name + ":" + kindName(spec.kind);
+        for (auto& arg : op->args) sig += std::string(" ") + arg.name + ":" + kindName(arg.kind);
         throw UsageError{std::string(op->name) + " takes " + std::to_string(op->args.size()) + " argument(s):" + sig +
                          ", got " + std::to_string(nArgs)};
     }
@@ -202,7 +202,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         if (cmd == "ops") {
             for (const OpInfo* op : allOps()) {
                 out << op->name;
-                for (auto& spec : op->args) out << " " << spec.name << ":" << kindName(spec.kind);
+                for (auto& arg : op->args) out << " " << arg.name << ":" << kindName(arg.kind);
                 out << "\n";
             }
             return kOk;

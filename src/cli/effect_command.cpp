@@ -176,8 +176,8 @@ int runEffect(const std::vector<std::string>& a, std::ostream& out, std::ostream
                 job.area.area = intOption("--area", v, 0, kAreaCount - 1);
                 areaGiven = true;
             } else if (s == "--transparency") {
-                job.area.opasChecked = true;
-                job.area.opasBar = intOption("--transparency", v, 0, 255);
+                job.area.transparencyChecked = true;
+                job.area.transparency = intOption("--transparency", v, 0, 255);
             } else if (s == "--set") {
                 const size_t eq = v.find('=');
                 if (eq == std::string::npos) throw Usage{"--set needs Name=Value, got '" + v + "'"};
@@ -215,7 +215,7 @@ int runEffect(const std::vector<std::string>& a, std::ostream& out, std::ostream
         throw Usage{std::string(mode.caption) + " has variants 0.." + std::to_string(mode.slots - 1)};
     job.variant = mode.slots > 0 ? int(v) : 0;  // panel modes ignore the variant
     if (job.thumbnail && mode.slots == 0) throw Usage{std::string(mode.caption) + " has no thumbnails"};
-    if (job.thumbnail && (areaGiven || job.area.opasChecked))
+    if (job.thumbnail && (areaGiven || job.area.transparencyChecked))
         throw Usage{"--area and --transparency belong to the full-size run, not to --thumbnail"};
     if (!job.seeded) randomize();
 

@@ -1,4 +1,4 @@
-// Generates the program's data library (overlay pictures, masks, templates, pieces, clip art,
+// Generates Vexlane's data library (overlay pictures, masks, templates, pieces, clip art,
 // textures, montage pictures, processing-choice pictures, skins, help) into a program folder.
 // Deterministic: fixed seeds, the same bytes on every run.
 #include <chrono>

@@ -66,8 +66,8 @@ Canvas piece(int n) {
         }
         const float light = clamp01(0.5f + 0.5f * h + 0.25f * orn + 0.35f * slope);
         Rgbf col = mix(st.dark, st.light, light);
-        const float spec = std::pow(clamp01(slope * 0.8f + 0.2f), 6.f) * st.gloss;
-        col = col + grey(spec * 0.5f);
+        const float specular = std::pow(clamp01(slope * 0.8f + 0.2f), 6.f) * st.gloss;
+        col = col + grey(specular * 0.5f);
         col = col * (0.95f + 0.05f * fbm(x / 3, y / 3, 50 + n, 2));
         return Rgbf{clamp01(col.r), clamp01(col.g), clamp01(col.b)};
     });

@@ -7,7 +7,7 @@
 namespace vx {
 
 /// Nearest integer, halves to the even neighbour: 12.5 -> 12, 13.5 -> 14, -2.5 -> -2.
-/// Relies on the default rounding mode, which the program never changes.
+/// Relies on the default rounding mode, which nothing in Vexlane changes.
 inline long Round(double x) { return std::lrint(x); }
 /// Single-precision flavour for the formulas that work in float.
 inline long Round(float x) { return std::lrintf(x); }

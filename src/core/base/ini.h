@@ -1,5 +1,5 @@
 #pragma once
-// INI files as the program writes them: [Section] lines and key=value lines, no quoting.
+// INI files as Vexlane reads and writes them: [Section] lines and key=value lines, no quoting.
 // Section and key order are kept as read, new keys are appended, so a file survives a round trip.
 #include <optional>
 #include <string>

@@ -44,10 +44,6 @@ Image fromBgra(const uint8_t* bgra, int w, int h, bool bottomUp) {
     return img;
 }
 
-void dropOpaqueAlpha(Image& img) {
-    if (img.hasAlpha() && img.isOpaque()) img.dropAlpha();
-}
-
 Image toBgr24(const Image& img) {
     if (img.is24Bit()) return img;
     Image out(img.width(), img.height());

@@ -104,8 +104,6 @@ inline void put32le(std::vector<uint8_t>& v, uint32_t x) {
 /// Rows of B,G,R,A pixels (4 bytes each) turned into an Image; the alpha plane is kept only when
 /// some pixel is not fully opaque.
 Image fromBgra(const uint8_t* bgra, int w, int h, bool bottomUp = false);
-/// Drop the alpha plane when every value is 255 (files that carry an alpha channel of all 255).
-void dropOpaqueAlpha(Image& img);
 
 /// The picture as 24-bit B,G,R (a 1-bit picture becomes black/white); alpha is kept.
 Image toBgr24(const Image& img);

@@ -12,23 +12,23 @@ namespace vx::editor {
 using document::Document;
 using imageops::Selection;
 
-std::optional<double> cropAspectRatio(int props, bool asPort) {
-    if (props < 0 || props >= kProportionCount) return std::nullopt;
-    const Proportion& p = kProportions[size_t(props)];
-    return asPort ? p.portrait : p.landscape;
+std::optional<double> cropAspectRatio(int item, bool portrait) {
+    if (item < 0 || item >= kProportionCount) return std::nullopt;
+    const Proportion& p = kProportions[size_t(item)];
+    return portrait ? p.portrait : p.landscape;
 }
 
 int& sliderValue(EditSettings& s, Slider which) {
     switch (which) {
-        case Slider::EBrid: return s.brightness;
-        case Slider::ECont: return s.contrast;
-        case Slider::ESat: return s.saturation;
-        case Slider::EHue: return s.hue;
-        case Slider::ELight: return s.lightness;
-        case Slider::ERed: return s.red;
-        case Slider::EGreen: return s.green;
-        case Slider::EBlue: return s.blue;
-        case Slider::ALV: break;
+        case Slider::Brightness: return s.brightness;
+        case Slider::Contrast: return s.contrast;
+        case Slider::Saturation: return s.saturation;
+        case Slider::Hue: return s.hue;
+        case Slider::Lightness: return s.lightness;
+        case Slider::Red: return s.red;
+        case Slider::Green: return s.green;
+        case Slider::Blue: return s.blue;
+        case Slider::Angle: break;
     }
     return s.angle;
 }
@@ -44,8 +44,8 @@ int angleFromText(std::string_view text) {
     const char* last = text.data() + text.size();
     const auto [end, ec] = std::from_chars(first, last, v);
     if (ec != std::errc() || end != last || first == last) v = 0;
-    const SliderInfo& alv = sliderInfo(Slider::ALV);
-    return std::clamp(v, alv.min, alv.max);
+    const SliderInfo& angle = sliderInfo(Slider::Angle);
+    return std::clamp(v, angle.min, angle.max);
 }
 
 void runTabOperation(Image& img, const EditSettings& s, int tab, bool antialias, Bgr background) {
@@ -123,15 +123,6 @@ bool setSlider(EditorState& st, Slider which, int value) {
     return true;
 }
 
-void setAngleText(EditorState& st, std::string text) {
-    const int v = angleFromText(text);
-    st.angleText = std::move(text);
-    setSlider(st, Slider::ALV, v);  // a change writes the limited value back
-}
-
-void turnLeft(EditorState& st) { setSlider(st, Slider::ALV, -90); }
-void turnRight(EditorState& st) { setSlider(st, Slider::ALV, 90); }
-
 void resetSliders(EditorState& st) {
     for (int i = 0; i < kSliderCount; ++i) setSlider(st, static_cast<Slider>(i), 0);
 }
@@ -147,7 +138,7 @@ void enterEditor(EditorState& st, Document& doc) {
 }
 
 void applyProportion(EditorState& st) {
-    const std::optional<double> r = cropAspectRatio(st.settings.props, st.settings.asPort);
+    const std::optional<double> r = cropAspectRatio(st.settings.proportion, st.settings.portrait);
     if (r) st.crop.aspectRatio = *r;
 }
 
@@ -162,13 +153,13 @@ void selectTab(EditorState& st, const Document& doc, int tab) {
     applyProportion(st);
 }
 
-void setProps(EditorState& st, int props) {
-    st.settings.props = props;
+void setProportion(EditorState& st, int item) {
+    st.settings.proportion = item;
     applyProportion(st);
 }
 
-void setAsPort(EditorState& st, bool asPort) {
-    st.settings.asPort = asPort;
+void setPortrait(EditorState& st, bool portrait) {
+    st.settings.portrait = portrait;
     applyProportion(st);
 }
 

@@ -27,19 +27,20 @@ inline constexpr std::array<const char*, kTabCount> kTabCaptions{"Zálkadní", "
 
 inline constexpr const char* kEditorHeader = "Foto editor";
 inline constexpr const char* kEditorStatus = "Photo Editing";
-inline constexpr const char* kApplyCaption = "Použít";        ///< `sButton3`
-inline constexpr const char* kResetCaption = "Obnovit";       ///< `sButton4`
-inline constexpr const char* kTurnLeftCaption = "90 CCW ";    ///< `sBitBtn1`, trailing blank included
-inline constexpr const char* kTurnRightCaption = "90 CW";     ///< `sBitBtn2`
-inline constexpr const char* kPropsLabel = "Rozměry";
-inline constexpr const char* kAsPortCaption = "Rozměr na výšku";
+inline constexpr const char* kApplyCaption = "Použít";
+inline constexpr const char* kResetCaption = "Obnovit";
+inline constexpr const char* kTurnLeftCaption = "90 CCW ";    ///< trailing blank included
+inline constexpr const char* kTurnRightCaption = "90 CW";
+inline constexpr const char* kProportionLabel = "Rozměry";
+inline constexpr const char* kPortraitCaption = "Rozměr na výšku";
 inline constexpr const char* kUndoEdit = "Undo Edit";
 inline constexpr const char* kUndoCrop = "Undo Crop";
 
 // ---- sliders ---------------------------------------------------------------------------------------
 
-/// The nine track bars, in the order "Obnovit" sets them back to 0.
-enum class Slider : int { EBrid, ECont, ESat, EHue, ELight, ERed, EGreen, EBlue, ALV };
+/// The nine track bars, in the order "Obnovit" sets them back to 0. kSliders gives each one's
+/// object name.
+enum class Slider : int { Brightness, Contrast, Saturation, Hue, Lightness, Red, Green, Blue, Angle };
 inline constexpr int kSliderCount = 9;
 
 struct SliderInfo {
@@ -62,17 +63,17 @@ inline constexpr std::array<SliderInfo, kSliderCount> kSliders{{
 }};
 constexpr const SliderInfo& sliderInfo(Slider s) { return kSliders[static_cast<size_t>(s)]; }
 
-// ---- crop proportions (`Props`, `AsPort`) ----------------------------------------------------------
+// ---- crop proportions (the proportion list `Props` and the portrait box `AsPort`) ----------------
 
-/// One item of `Props`: the selection's height divided by its width, -1 = free.
+/// One item of the proportion list: the selection's height divided by its width, -1 = free.
 struct Proportion {
     const char* caption;
-    double landscape;  ///< `AsPort` off
-    double portrait;   ///< `AsPort` on
+    double landscape;  ///< portrait box off
+    double portrait;   ///< portrait box on
 };
 inline constexpr int kProportionCount = 8;
 /// Not all portrait values are the reciprocals of the landscape ones ("Foto 3 x 4" is 0.714 and
-/// 1.4): the table is the program's, not derived.
+/// 1.4): the values are listed as they are shown to the user, not derived from each other.
 inline constexpr std::array<Proportion, kProportionCount> kProportions{{
     {"Bezplatný", -1, -1},
     {"Čtverec", 1, 1},
@@ -83,9 +84,9 @@ inline constexpr std::array<Proportion, kProportionCount> kProportions{{
     {"Standart Monitor", 0.75, 1.34},
     {"Rozměr obrazovky 16:9", 0.5625, 1.78},
 }};
-/// The aspect ratio (height / width, -1 free) for a `Props` item; nothing for no item (-1) or an
-/// index outside the list.
-std::optional<double> cropAspectRatio(int props, bool asPort);
+/// The aspect ratio (height / width, -1 free) for a proportion list item; nothing for no item (-1)
+/// or an index outside the list.
+std::optional<double> cropAspectRatio(int item, bool portrait);
 
 // ---- the page's controls ---------------------------------------------------------------------------
 
@@ -95,18 +96,19 @@ struct EditSettings {  // one field per control, with the control's start value
     int hue = 0, lightness = 0;                                   ///< `EHue`, `ELight`
     int red = 0, green = 0, blue = 0;                             ///< `ERed`, `EGreen`, `EBlue`
     int angle = 0;                                                ///< `ALV`, clockwise positive
-    int props = 0;                                                ///< `Props` item, -1 none
-    bool asPort = false;                                          ///< `AsPort`
+    int proportion = 0;                                           ///< `Props` item, -1 none
+    bool portrait = false;                                        ///< `AsPort`
 };
 int& sliderValue(EditSettings& s, Slider which);
 int sliderValue(const EditSettings& s, Slider which);
 
-/// The `Angle` rule: the text as a decimal integer (leading blanks and a sign allowed; anything
-/// else, or a number beyond int, counts as 0), limited to ALV's -180..180. "abc" -> 0, "500" -> 180.
+/// The angle box (`Angle`) read as a number: the text as a decimal integer (leading blanks and a
+/// sign allowed; anything else, or a number beyond int, counts as 0), limited to the angle slider's
+/// -180..180. "abc" -> 0, "500" -> 180.
 int angleFromText(std::string_view text);
 
 /// The operation tab 0..3 stands for, with the settings' values: AdjustBrightnessContrastSaturation,
-/// HSLvar(hue, 0, lightness), IntensityRGBall, or Rotate by -angle (ALV turns clockwise, Rotate
+/// HSLvar(hue, 0, lightness), IntensityRGBall, or Rotate by -angle (the slider turns clockwise, Rotate
 /// counter-clockwise). Other tabs do nothing.
 void runTabOperation(Image& img, const EditSettings& s, int tab, bool antialias, Bgr background);
 
@@ -114,7 +116,7 @@ void runTabOperation(Image& img, const EditSettings& s, int tab, bool antialias,
 /// operation, rotation antialiased over the preview's background.
 void renderEditPreview(const Image& snapshot, const EditSettings& s, int tab, Bgr background, Image& out);
 
-// ---- the preview view `PrevCB` ---------------------------------------------------------------------
+// ---- the page's preview view -------------------------------------------------------------------------
 
 /// The preview's picture and its one-level snapshot. Every operation run on it first stores the
 /// current pixels as the snapshot; restore copies the snapshot back and keeps it.
@@ -172,17 +174,12 @@ struct EditorState {
 };
 
 /// A slider changed to `value` (limited to its range). When its value really changes, the live
-/// preview runs: restore, then only this slider's tab operation; ALV also writes itself into
-/// `Angle`. Returns whether the value changed (a track bar fires only then).
+/// preview runs: restore, then only this slider's tab operation; the angle slider also writes its
+/// value into angleText. Returns whether the value changed (a track bar fires only then).
 bool setSlider(EditorState& st, Slider which, int value);
-/// `Angle` was edited: ALV := angleFromText(text). The text is written back only when ALV changes.
-void setAngleText(EditorState& st, std::string text);
-/// "90 CCW " sets ALV to -90, "90 CW" to 90.
-void turnLeft(EditorState& st);
-void turnRight(EditorState& st);
 
-/// "Obnovit": EBrid, ECont, ESat, EHue, ELight, ERed, EGreen, EBlue, ALV to 0 in this order, each
-/// that was not 0 firing its live preview once. Proportion, `AsPort` and selection stay.
+/// "Obnovit": every slider to 0 in the order of Slider (the angle last), each that was not 0
+/// firing its live preview once. Proportion, portrait box and selection stay.
 void resetSliders(EditorState& st);
 
 /// Build the preview from the working image's current layer (also after Undo / Redo and the image
@@ -198,8 +195,8 @@ void enterEditor(EditorState& st, document::Document& doc);
 /// on layer 0 and applies the proportion.
 void selectTab(EditorState& st, const document::Document& doc, int tab);
 /// `Props` / `AsPort` changed: the proportion is applied again.
-void setProps(EditorState& st, int props);
-void setAsPort(EditorState& st, bool asPort);
+void setProportion(EditorState& st, int item);
+void setPortrait(EditorState& st, bool portrait);
 /// The table value for the current item set as the fixed ratio; no item: nothing changes. It
 /// constrains later resizing only; the selection keeps its shape.
 void applyProportion(EditorState& st);
@@ -208,7 +205,7 @@ void applyProportion(EditorState& st);
 /// active, else none.
 const imageops::Selection* cropScope(const EditorState& st);
 
-/// Steps 1 and 2 of "Použít" on the document: "Undo Edit", then the active tab's operation on the
+/// The document's part of "Použít": "Undo Edit", then the active tab's operation on the
 /// working image (rotation without antialiasing over the main view's background). The crop tab
 /// records "Undo Crop" a second time (the undo copy is the same picture again) and cuts the working
 /// image to `cropSelection` (nothing without one). The base copy is left to the caller.

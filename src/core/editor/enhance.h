@@ -1,6 +1,6 @@
 #pragma once
-// The automatic enhancement dialog `AutoEnhanceDialog`, headless: the six variants, their 200-pixel thumbnails
-// and the apply of the chosen one on the document.
+// The automatic enhancement dialog `AutoEnhanceDialog`, headless: the six variants, their
+// 200-pixel thumbnails and the apply of the chosen one on the document.
 #include <array>
 #include <functional>
 #include <vector>
@@ -38,8 +38,8 @@ Image enhanceThumbnailSource(const Image& working);
 /// Variant `index` on `img` (index 0 and indices outside the table: nothing).
 void runEnhanceVariant(Image& img, int index);
 
-/// The six thumbnails in order, each a copy of thumbnail 0 with its variant. `filled(k, thumb)` is
-/// told after each one, so the dialog can show them one after another.
+/// The six thumbnails in order, each a copy of thumbnail 0 with its variant. `filled` is called with
+/// the index and the thumbnail after each one, so the dialog can show them one after another.
 std::vector<Image> enhanceThumbnails(const Image& working,
                                      const std::function<void(int, const Image&)>& filled = {});
 

@@ -67,7 +67,7 @@ void addShadowRecipe(Image& img);
 /// refresh (mode 1).
 void imageAddShadow(document::Document& doc);
 
-/// Step 1 of "Změna velikosti", before the dialog opens: with a decoration in progress (more than
+/// What "Změna velikosti" does before its dialog opens: with a decoration in progress (more than
 /// layer 0), Undo is enabled as "Отменить оформление фотографии" with the undo copy := the base
 /// copy (Undo returns to the undecorated picture), layer 2 becomes fully opaque and every layer is
 /// merged into layer 0 as shown. With only layer 0 nothing happens. Returns whether it flattened.

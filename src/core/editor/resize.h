@@ -1,6 +1,6 @@
 #pragma once
-// The resize dialog `ResizeDialog`, headless: the linked width and height fields, the filter list and the
-// resize on the document.
+// The resize dialog `ResizeDialog`, headless: the linked width and height fields, the filter list
+// and the resize on the document.
 #include <array>
 #include <string>
 

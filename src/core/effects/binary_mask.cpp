@@ -8,7 +8,7 @@
 
 namespace vx::effects {
 
-void BinaryMask::SetSize(int width, int height, uint8_t fill) {
+void BinaryMask::reset(int width, int height, uint8_t fill) {
     width_ = std::max(0, width);
     height_ = std::max(0, height);
     cells_.assign(size_t(width_) * size_t(height_), fill);
@@ -16,7 +16,7 @@ void BinaryMask::SetSize(int width, int height, uint8_t fill) {
     wholeValue_ = fill;
 }
 
-void BinaryMask::FillCells(uint8_t value) {
+void BinaryMask::fill(uint8_t value) {
     std::fill(cells_.begin(), cells_.end(), value);
     wholeKnown_ = true;
     wholeValue_ = value;
@@ -39,7 +39,7 @@ void BinaryMask::fillRect(long long x0, long long y0, long long x1, long long y1
     }
 }
 
-void BinaryMask::DrawLine(int x1, int y1, int x2, int y2, int k, uint8_t value) {
+void BinaryMask::drawLine(int x1, int y1, int x2, int y2, int k, uint8_t value) {
     if (wholeKnown_ && wholeValue_ == value) return;
     const long long f = k / 2, c = (k - 1) / 2;  // toward zero, so k = 0 gives c = f = 0
     // Every cell the line can set lies in the end points' box widened by the pen; the mosaic

@@ -9,45 +9,45 @@ namespace vx::effects {
 
 class BinaryMask {
 public:
-    static constexpr uint8_t kOpen = 255;   ///< -1 as a signed byte
+    static constexpr uint8_t kOpen = 255;   ///< not yet given to a region
     static constexpr uint8_t kContour = 0;
 
-    /// `Create`: an empty mask.
+    /// An empty mask.
     BinaryMask() = default;
 
-    int Width() const { return width_; }
-    int Height() const { return height_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
 
-    /// `SetSize`(width, height, fill): allocate and fill every cell.
-    void SetSize(int width, int height, uint8_t fill);
-    /// `FillCells`(value).
-    void FillCells(uint8_t value);
+    /// Reallocate as width x height with every cell `fill`.
+    void reset(int width, int height, uint8_t fill);
+    /// Every cell := value.
+    void fill(uint8_t value);
 
-    /// Row `row` of `Cells`, indexed by column. Taking a writable row forgets DrawLine's record
-    /// of a mask filled whole, so write through it before drawing further lines, not after.
-    uint8_t* Cells(int row) {
+    /// Row y, indexed by column. Taking a writable row forgets drawLine's record of a mask filled
+    /// whole, so write through it before drawing further lines, not after.
+    uint8_t* row(int y) {
         wholeKnown_ = false;
-        return cells_.data() + size_t(row) * size_t(width_);
+        return cells_.data() + size_t(y) * size_t(width_);
     }
-    const uint8_t* Cells(int row) const { return cells_.data() + size_t(row) * size_t(width_); }
+    const uint8_t* row(int y) const { return cells_.data() + size_t(y) * size_t(width_); }
 
-    /// `SetCell`(column, row, value): ignored outside the mask.
-    void SetCell(int column, int row, uint8_t value) {
-        if (column >= 0 && row >= 0 && column < width_ && row < height_) {
-            Cells(row)[column] = value;
+    /// Cell (x, y) := value; ignored outside the mask.
+    void setCell(int x, int y, uint8_t value) {
+        if (x >= 0 && y >= 0 && x < width_ && y < height_) {
+            row(y)[x] = value;
             if (value != wholeValue_) wholeKnown_ = false;
         }
     }
-    /// `GetCell`(column, row): no range check.
-    uint8_t GetCell(int column, int row) const { return Cells(row)[column]; }
+    /// Cell (x, y); no range check.
+    uint8_t cell(int x, int y) const { return row(y)[x]; }
 
-    /// `DrawLine`(x1, y1, x2, y2, k, value) with the pen reaching c = (k - 1) div 2 up and left and
-    /// f = k div 2 down and right (k = 0 draws like 1): a pen square at both ends, then a band for
-    /// a vertical line, else runs of k cells per column (flat lines) or per row (steep ones). The
-    /// y of the n-th column of a flat walk that starts at column l + c is that of column l + n,
-    /// so thick lines lag c pixels behind their true course; steep lines likewise. Parts outside
-    /// the mask are dropped.
-    void DrawLine(int x1, int y1, int x2, int y2, int k, uint8_t value);
+    /// A line from (x1, y1) to (x2, y2) drawn with a k-cell pen reaching c = (k - 1) div 2 up and
+    /// left and f = k div 2 down and right (k = 0 draws like 1): a pen square at both ends, then a
+    /// band for a vertical line, else runs of k cells per column (flat lines) or per row (steep
+    /// ones). The y of the n-th column of a flat walk that starts at column l + c is that of column
+    /// l + n, so thick lines lag c pixels behind their true course; steep lines likewise. Parts
+    /// outside the mask are dropped.
+    void drawLine(int x1, int y1, int x2, int y2, int k, uint8_t value);
 
 private:
     /// Cells (x0..x1, y0..y1), bounds inclusive, clipped to the mask.

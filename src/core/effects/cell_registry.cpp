@@ -1,6 +1,6 @@
 // Mosaic and cubism by name, with the arguments of their tables. Cubism draws from the
 // process-wide generator as it stands, so `--seed` makes a run repeatable; without it the
-// generator starts from the clock and every run differs, as in the program.
+// generator starts from the clock and every run differs, as in the gallery.
 #include "cubism.h"
 #include "effect_registry.h"
 #include "mosaic.h"

@@ -31,36 +31,36 @@ std::vector<CubismLine> CubismLines(int width, int height, int n) {
     return lines;
 }
 
-void Cubism(Image& bitmap, int n, int a, bool smoothing, Seeding seeding) {
-    if (!bitmap.is24Bit() || bitmap.empty()) return;
+void Cubism(Image& img, int n, int a, bool smoothing, Seeding seeding) {
+    if (!img.is24Bit() || img.empty()) return;
     if (seeding == Seeding::Clock) randomize();
-    const int w = bitmap.width(), h = bitmap.height();
+    const int w = img.width(), h = img.height();
     PixelGrid source;
-    source.LoadFromBitmap(bitmap, 1);
+    source.loadFromImage(img, 1);
     PixelGrid dest;
-    dest.Allocate(w, h, smoothing ? 2 : 1, 255);
+    dest.allocate(w, h, smoothing ? 2 : 1, 255);
     BinaryMask mask;
-    mask.SetSize(w, h, BinaryMask::kOpen);
+    mask.reset(w, h, BinaryMask::kOpen);
     IndexMask labels;
-    labels.SetSize(w, h, 0);
+    labels.reset(w, h, 0);
     for (int i = 0; i < n; ++i) {
         const CubismLine l = nextLine(w, h);
-        mask.DrawLine(l.p.x, l.p.y, l.q.x, l.q.y, std::max(a, 1), BinaryMask::kContour);
+        mask.drawLine(l.p.x, l.p.y, l.q.x, l.q.y, std::max(a, 1), BinaryMask::kContour);
     }
     int regions = LabelRegions(mask, labels);
     if (a <= 0) FillContourLabels(labels);
     if (regions == 0 && a <= 0) {
         // A single pixel is never a seed, so it forms no region; without contours it is one.
-        labels.FillCells(1);
+        labels.fill(1);
         regions = 1;
     }
     AverageRegions(regions, labels, source, dest);
-    dest.SaveToBitmap(bitmap);
+    dest.saveToImage(img);
 }
 
-void Cubism(Image& bitmap, int n, int a, bool smoothing, uint64_t seed) {
+void Cubism(Image& img, int n, int a, bool smoothing, uint64_t seed) {
     seedRandom(seed);
-    Cubism(bitmap, n, a, smoothing, Seeding::Current);
+    Cubism(img, n, a, smoothing, Seeding::Current);
 }
 
 void applyCubism(Image& img, const CubismSettings& s) { Cubism(img, s.details, 0, true, Seeding::Clock); }

@@ -16,7 +16,7 @@ struct CubismSettings {
 
 /// How `Cubism` seeds the process-wide generator before drawing its lines.
 enum class Seeding {
-    Clock,    ///< from the clock, as the program does: every run differs
+    Clock,    ///< from the clock, as the gallery does: every run differs
     Current,  ///< as it stands (seeded by the caller: --seed, a test)
 };
 
@@ -31,14 +31,14 @@ struct CubismLine {
 /// side2 is one of the three other sides, each equally likely.
 std::vector<CubismLine> CubismLines(int width, int height, int n);
 
-/// `Cubism`(bitmap, n, thickness a, smoothing): n random lines of thickness max(a, 1) drawn into
+/// `Cubism`(img, n, thickness a, smoothing): n random lines of thickness max(a, 1) drawn into
 /// a contour mask, regions labelled and painted with their mean colours; a <= 0 gives the line
 /// pixels to the neighbouring polygons first, so no black line remains. With smoothing the
 /// destination is supersampled by 2 and averaged down (soft polygon borders). Only 24-bit
 /// pictures are changed.
-void Cubism(Image& bitmap, int n, int a, bool smoothing, Seeding seeding = Seeding::Clock);
+void Cubism(Image& img, int n, int a, bool smoothing, Seeding seeding = Seeding::Clock);
 /// The same with the generator seeded by `seed` first (the same seed gives the same picture).
-void Cubism(Image& bitmap, int n, int a, bool smoothing, uint64_t seed);
+void Cubism(Image& img, int n, int a, bool smoothing, uint64_t seed);
 
 /// Apply cubism: `Cubism`(CubPos lines, thickness 0, smoothing on), seeded from the clock.
 void applyCubism(Image& img, const CubismSettings& s);

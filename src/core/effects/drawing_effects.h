@@ -95,7 +95,7 @@ struct WoodSettings {
 Outcome WoodBurning(Image& img, const WoodSettings& s, Progress* progress = nullptr);
 
 /// The comics panel `ComixPanel`.
-struct ComixSettings {
+struct ComicsSettings {
     int brightness = 0;      ///< `ComxBrid` -100..100 (the routine uses it + 120)
     int saturation = 2;      ///< `ComxHue` "Nasycení" -100..100
     bool grey = false;       ///< `ComxMono` "Šedá škála"
@@ -104,14 +104,14 @@ struct ComixSettings {
 };
 
 /// The `ComixPreset` list: "Standard", "Jasný obrázek", "Světlý obrázek", "Šedá škála", "Barvení".
-inline constexpr int kComixPresetCount = 5;
+inline constexpr int kComicsPresetCount = 5;
 /// The controls a preset item sets; items outside the list give the "Standard" values.
-ComixSettings comixPreset(int item);
+ComicsSettings comicsPreset(int item);
 
 /// `BookIllustration`(saturation S, brightness B, edge saturation C, grey, outline).
 void BookIllustration(Image& img, int saturation, int brightness, int edgeSaturation, bool grey, bool outline);
 /// The same from the panel's controls (brightness = `ComxBrid` + 120).
-inline void BookIllustration(Image& img, const ComixSettings& s) {
+inline void BookIllustration(Image& img, const ComicsSettings& s) {
     BookIllustration(img, s.saturation, s.brightness + 120, s.edgeSaturation, s.grey, s.outline);
 }
 

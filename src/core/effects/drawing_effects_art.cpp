@@ -108,7 +108,7 @@ Outcome WoodBurning(Image& img, const WoodSettings& s, Progress* progress) {
     return Outcome::done();
 }
 
-ComixSettings comixPreset(int item) {
+ComicsSettings comicsPreset(int item) {
     switch (item) {
         case 1: return {.brightness = 30, .saturation = 80, .grey = false, .edgeSaturation = 0, .outline = false};
         case 2: return {.brightness = 80, .saturation = -80, .grey = false, .edgeSaturation = 80, .outline = false};

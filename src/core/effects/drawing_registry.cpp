@@ -14,8 +14,8 @@ using namespace registry_args;
 Bgr colourArg(const ArgValue& v, const OpContext& ctx) { return v.isBackground ? ctx.background : v.colour; }
 
 void check(const Outcome& o) {
-    // Only an unreadable file is an error here; the texture message is the program's own hint
-    // (the command line cannot choose a texture), and the drawing is still made.
+    // Only an unreadable file is an error here; the texture message is a hint for the panel's
+    // user (the command line cannot choose a texture), and the drawing is still made.
     if (!o.ok() && !o.file.empty()) throw document::ImageIoError(o.file, o.reason);
 }
 

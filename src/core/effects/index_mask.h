@@ -8,22 +8,22 @@ namespace vx::effects {
 
 class IndexMask {
 public:
-    /// `Create`: an empty mask.
+    /// An empty mask.
     IndexMask() = default;
 
-    int Width() const { return width_; }
-    int Height() const { return height_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
 
-    /// `SetSize`(width, height, fill).
-    void SetSize(int width, int height, int32_t fill);
-    /// `FillCells`(value).
-    void FillCells(int32_t value);
+    /// Reallocate as width x height with every cell `fill`.
+    void reset(int width, int height, int32_t fill);
+    /// Every cell := value.
+    void fill(int32_t value);
 
-    /// Row `row` of `Cells`, indexed by column; read and written directly, no range check.
-    int32_t* Cells(int row) { return cells_.data() + size_t(row) * size_t(width_); }
-    const int32_t* Cells(int row) const { return cells_.data() + size_t(row) * size_t(width_); }
-    int32_t& Cell(int column, int row) { return Cells(row)[column]; }
-    int32_t Cell(int column, int row) const { return Cells(row)[column]; }
+    /// Row y, indexed by column; read and written directly, no range check.
+    int32_t* row(int y) { return cells_.data() + size_t(y) * size_t(width_); }
+    const int32_t* row(int y) const { return cells_.data() + size_t(y) * size_t(width_); }
+    int32_t& cell(int x, int y) { return row(y)[x]; }
+    int32_t cell(int x, int y) const { return row(y)[x]; }
 
 private:
     int width_ = 0, height_ = 0;

@@ -27,7 +27,7 @@ void applyMosaic(Image& img, const MosaicSettings& s) {
 }
 
 void drawMosaicLattice(BinaryMask& mask, int n, double angle, int k, MosaicShape shape) {
-    const int w = mask.Width(), h = mask.Height();
+    const int w = mask.width(), h = mask.height();
     if (w == 0 || h == 0 || n < 1) return;
     const double area = double(w) * h / n;
     const int m = std::max(w, h);
@@ -44,8 +44,8 @@ void drawMosaicLattice(BinaryMask& mask, int n, double angle, int k, MosaicShape
             for (int i = -range; i <= range; ++i) {
                 const Point o = i * e1 + j * e2;
                 const Point a = p0 + o, b = p1 + o, c = p2 + o;
-                mask.DrawLine(a.x, a.y, b.x, b.y, k, BinaryMask::kContour);
-                mask.DrawLine(b.x, b.y, c.x, c.y, k, BinaryMask::kContour);
+                mask.drawLine(a.x, a.y, b.x, b.y, k, BinaryMask::kContour);
+                mask.drawLine(b.x, b.y, c.x, c.y, k, BinaryMask::kContour);
             }
         return;
     }
@@ -62,50 +62,50 @@ void drawMosaicLattice(BinaryMask& mask, int n, double angle, int k, MosaicShape
         for (int i = -range - 1; i <= range - 1; ++i) {
             const Point o = i * u + j * v + Point{-t2, -hh};
             const Point a = p0 + o, b = p1 + o, c = p2 + o, d = p3 + o;
-            mask.DrawLine(a.x, a.y, b.x, b.y, k, BinaryMask::kContour);
-            mask.DrawLine(b.x, b.y, c.x, c.y, k, BinaryMask::kContour);
-            mask.DrawLine(c.x, c.y, d.x, d.y, k, BinaryMask::kContour);
+            mask.drawLine(a.x, a.y, b.x, b.y, k, BinaryMask::kContour);
+            mask.drawLine(b.x, b.y, c.x, c.y, k, BinaryMask::kContour);
+            mask.drawLine(c.x, c.y, d.x, d.y, k, BinaryMask::kContour);
         }
 }
 
-void Mosaic(Image& bitmap, int n, double angle, bool smoothing, int k, MosaicShape shape) {
-    if (!bitmap.is24Bit() || bitmap.empty()) return;
+void Mosaic(Image& img, int n, double angle, bool smoothing, int k, MosaicShape shape) {
+    if (!img.is24Bit() || img.empty()) return;
     if (shape != MosaicShape::Square && shape != MosaicShape::Hexagon) return;
-    const int w = bitmap.width(), h = bitmap.height();
+    const int w = img.width(), h = img.height();
     PixelGrid source;
-    source.LoadFromBitmap(bitmap, 1);
+    source.loadFromImage(img, 1);
     PixelGrid dest;
-    dest.Allocate(w, h, smoothing ? 2 : 1, 255);
+    dest.allocate(w, h, smoothing ? 2 : 1, 255);
     IndexMask labels;
-    labels.SetSize(w, h, 0);
+    labels.reset(w, h, 0);
     int regions = 0;
     if (n <= 0) {
         // No cell count means an infinite cell: the whole picture is one region.
-        labels.FillCells(1);
+        labels.fill(1);
         regions = 1;
     } else {
         BinaryMask mask;
-        mask.SetSize(w, h, BinaryMask::kOpen);
+        mask.reset(w, h, BinaryMask::kOpen);
         drawMosaicLattice(mask, n, angle, k, shape);
         regions = LabelRegions(mask, labels);
         if (k < 1) FillContourLabels(labels);
         if (regions == 0 && k < 1) {
             // A single pixel is never a seed, so it forms no region; without contours it is one.
-            labels.FillCells(1);
+            labels.fill(1);
             regions = 1;
         }
     }
     AverageRegions(regions, labels, source, dest);
-    dest.SaveToBitmap(bitmap);
+    dest.saveToImage(img);
 }
 
 int LabelRegions(BinaryMask& mask, IndexMask& labels) {
-    const int w = mask.Width(), h = mask.Height();
-    if (labels.Width() != w || labels.Height() != h) labels.SetSize(w, h, 0);
-    else labels.FillCells(0);
+    const int w = mask.width(), h = mask.height();
+    if (labels.width() != w || labels.height() != h) labels.reset(w, h, 0);
+    else labels.fill(0);
     if (w == 0 || h == 0) return 0;
-    uint8_t* open = mask.Cells(0);
-    int32_t* lab = labels.Cells(0);
+    uint8_t* open = mask.row(0);
+    int32_t* lab = labels.row(0);
     const long long total = (long long)w * h;
 
     // Serial on purpose: every region closes the pixels that the seed search and the regions
@@ -144,9 +144,9 @@ int LabelRegions(BinaryMask& mask, IndexMask& labels) {
 }
 
 void FillContourLabels(IndexMask& labels) {
-    const size_t total = size_t(labels.Width()) * size_t(labels.Height());
+    const size_t total = size_t(labels.width()) * size_t(labels.height());
     if (total == 0) return;
-    int32_t* lab = labels.Cells(0);
+    int32_t* lab = labels.row(0);
     // The walk carries the label of the pixel before; pixels before the first labelled one have
     // none, so they take that first label instead of staying black.
     size_t first = 0;
@@ -160,11 +160,11 @@ void FillContourLabels(IndexMask& labels) {
 }
 
 void AverageRegions(int regionCount, const IndexMask& labels, const PixelGrid& source, PixelGrid& destination) {
-    const int w = std::min({labels.Width(), source.Width(), destination.Width()});
-    const int h = std::min({labels.Height(), source.Height(), destination.Height()});
+    const int w = std::min({labels.width(), source.width(), destination.width()});
+    const int h = std::min({labels.height(), source.height(), destination.height()});
     if (w <= 0 || h <= 0) return;
     const int regions = std::max(0, regionCount);
-    const int ss = source.Scale();
+    const int ss = source.scale();
 
     // Sums per band of rows, each over the label range its rows hold (regions are local, so the
     // bands together need about one table), then added up: integer sums, so any banding gives
@@ -179,7 +179,7 @@ void AverageRegions(int regionCount, const IndexMask& labels, const PixelGrid& s
         const int y0 = int(int64_t(h) * t / bands), y1 = int(int64_t(h) * (t + 1) / bands);
         int32_t lo = INT32_MAX, hi = 0;
         for (int y = y0; y < y1; ++y) {
-            const int32_t* lr = labels.Cells(y);
+            const int32_t* lr = labels.row(y);
             for (int x = 0; x < w; ++x)
                 if (lr[x] >= 1 && lr[x] <= regions) lo = std::min(lo, lr[x]), hi = std::max(hi, lr[x]);
         }
@@ -189,8 +189,8 @@ void AverageRegions(int regionCount, const IndexMask& labels, const PixelGrid& s
         part.hi = hi;
         part.sums.assign(size_t(hi - lo + 1) * 4, 0);
         for (int y = y0; y < y1; ++y) {
-            const int32_t* lr = labels.Cells(y);
-            const uint8_t* sr = source.Rows(y * ss);
+            const int32_t* lr = labels.row(y);
+            const uint8_t* sr = source.row(y * ss);
             for (int x = 0; x < w; ++x) {
                 const int32_t l = lr[x];
                 if (l < 1 || l > regions) continue;
@@ -210,10 +210,10 @@ void AverageRegions(int regionCount, const IndexMask& labels, const PixelGrid& s
         if (s[0] > 0) mean[size_t(l)] = Bgr{uint8_t(s[1] / s[0]), uint8_t(s[2] / s[0]), uint8_t(s[3] / s[0])};
     }
     forEachRow(h, [&](int y) {
-        const int32_t* lr = labels.Cells(y);
+        const int32_t* lr = labels.row(y);
         for (int x = 0; x < w; ++x) {
             const int32_t l = lr[x];
-            destination.SetPixel(x, y, l >= 1 && l <= regions ? mean[size_t(l)] : Bgr{0, 0, 0});
+            destination.setPixel(x, y, l >= 1 && l <= regions ? mean[size_t(l)] : Bgr{0, 0, 0});
         }
     });
 }

@@ -26,12 +26,12 @@ int mosaicCellCount(int width, int height, int elements);
 /// Apply mosaic: `Mosaic` with the panel's cell count, shape and angle (diamonds are squares at 45).
 void applyMosaic(Image& img, const MosaicSettings& s);
 
-/// `Mosaic`(bitmap, cell count N, angle in degrees, smoothing, thickness k, shape): contours
+/// `Mosaic`(img, cell count N, angle in degrees, smoothing, thickness k, shape): contours
 /// drawn with thickness k over the whole lattice, regions labelled and painted with their mean
 /// colours (k < 1: the 1-pixel lines are first given to the neighbouring cells), then averaged
 /// down when smoothing. N <= 0 makes the whole picture one cell (its mean colour). Only 24-bit
 /// pictures are changed; an unknown shape leaves the picture as it is.
-void Mosaic(Image& bitmap, int n, double angle, bool smoothing, int k, MosaicShape shape);
+void Mosaic(Image& img, int n, double angle, bool smoothing, int k, MosaicShape shape);
 
 /// The contour lattice of `Mosaic` for a mask-sized picture and N >= 1 cells, drawn with value 0.
 void drawMosaicLattice(BinaryMask& mask, int n, double angle, int k, MosaicShape shape);
@@ -47,8 +47,8 @@ int LabelRegions(BinaryMask& mask, IndexMask& labels);
 /// pixel is left without a region.
 void FillContourLabels(IndexMask& labels);
 
-/// `AverageRegions`(R, labels, source, destination): every destination pixel is `SetPixel` to the
-/// mean colour of its label (channel sums div count). Label 0, labels outside 1..R and labels
+/// `AverageRegions`(R, labels, source, destination): every destination pixel is set (setPixel) to
+/// the mean colour of its label (channel sums div count). Label 0, labels outside 1..R and labels
 /// without pixels are black. Rows run on all cores; the sums are integer, so the result does not
 /// depend on the thread count.
 void AverageRegions(int regionCount, const IndexMask& labels, const PixelGrid& source, PixelGrid& destination);

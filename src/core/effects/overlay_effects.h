@@ -28,7 +28,7 @@ Outcome GradientTint(Image& img, int n, bool thumbnail, Progress* progress = nul
 /// `ColorLightTint`: as GradientTint with the gain 1 + b/100 when |b| > 5.
 Outcome ColorLightTint(Image& img, int n, bool thumbnail, int b, Progress* progress = nullptr);
 /// `NaturalTint`: per-channel offsets from 180, strength s percent; source 0 Gradients,
-/// 1 ColorLights; always the full-size pictures. (The program passes a further, unused value.)
+/// 1 ColorLights; always the full-size pictures.
 Outcome NaturalTint(Image& img, int n, int source, int s, Progress* progress = nullptr);
 /// `NightLight`: one offset from the red channel (neutral 180), strength d, then the gain.
 Outcome NightLight(Image& img, int n, bool thumbnail, int g0, int d, Progress* progress = nullptr);
@@ -38,8 +38,7 @@ Outcome NightLight(Image& img, int n, bool thumbnail, int g0, int d, Progress* p
 Outcome LightOverlay(Image& img, int mode, int n, int c, int kind, bool thumbnail, Progress* progress = nullptr);
 /// `SpotLight`: offsets from all three channels with green and blue crossed, strength k, gain.
 Outcome SpotLight(Image& img, int n, bool thumbnail, int g0, int k, Progress* progress = nullptr);
-/// `StarsLight`: the SpotLight rule with the Stars pictures. (The program passes a further,
-/// unused value.)
+/// `StarsLight`: the SpotLight rule with the Stars pictures.
 Outcome StarsLight(Image& img, int n, bool thumbnail, int g0, int k, Progress* progress = nullptr);
 /// `AtmosScreen`: the picture screened over the photo; at full size the photo is first darkened by
 /// b when b > 3, thumbnails are never darkened.

@@ -7,39 +7,39 @@
 
 namespace vx::effects {
 
-void PixelGrid::Allocate(int width, int height, int scale, uint8_t fill) {
+void PixelGrid::allocate(int width, int height, int scale, uint8_t fill) {
     width_ = std::max(0, width);
     height_ = std::max(0, height);
     scale_ = std::max(1, scale);
-    buf_ = ByteBuffer(size_t(ScaledRowBytes()) * size_t(ScaledHeight()));
-    const size_t rowBytes = size_t(ScaledRowBytes());
-    forEachRow(ScaledHeight(), [&](int j) { std::memset(Rows(j), fill, rowBytes); });
+    buf_ = ByteBuffer(size_t(scaledRowBytes()) * size_t(scaledHeight()));
+    const size_t n = size_t(scaledRowBytes());
+    forEachRow(scaledHeight(), [&](int j) { std::memset(row(j), fill, n); });
 }
 
-void PixelGrid::LoadFromBitmap(const Image& bitmap, int scale) {
-    if (!bitmap.is24Bit()) {
-        Free();
+void PixelGrid::loadFromImage(const Image& picture, int scale) {
+    if (!picture.is24Bit()) {
+        clear();
         return;
     }
-    width_ = bitmap.width();
-    height_ = bitmap.height();
+    width_ = picture.width();
+    height_ = picture.height();
     scale_ = 1;
-    buf_ = ByteBuffer(size_t(RowBytes()) * size_t(height_));
-    const size_t rowBytes = size_t(RowBytes());
-    forEachRow(height_, [&](int y) { std::memcpy(Rows(y), bitmap.row(y), rowBytes); });
-    if (scale > 1) Upsample(scale);
+    buf_ = ByteBuffer(size_t(rowBytes()) * size_t(height_));
+    const size_t n = size_t(rowBytes());
+    forEachRow(height_, [&](int y) { std::memcpy(row(y), picture.row(y), n); });
+    if (scale > 1) upsample(scale);
 }
 
-std::optional<Bgr> PixelGrid::GetBlockAverage(int x, int y) const {
+std::optional<Bgr> PixelGrid::blockAverage(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return std::nullopt;
-    if (scale_ == 1) return GetPixel(x, y);
+    if (scale_ == 1) return pixel(x, y);
     const int s = scale_;
-    const int iMax = std::max(0, ScaledWidth() - 2), jMax = std::max(0, ScaledHeight() - 2);
+    const int iMax = std::max(0, scaledWidth() - 2), jMax = std::max(0, scaledHeight() - 2);
     int sum[3] = {0, 0, 0};
     for (int dj = 1; dj <= s; ++dj) {
-        const uint8_t* row = Rows(std::min(s * y + dj, jMax));
+        const uint8_t* r = row(std::min(s * y + dj, jMax));
         for (int di = 1; di <= s; ++di) {
-            const uint8_t* p = row + size_t(std::min(s * x + di, iMax)) * 3;
+            const uint8_t* p = r + size_t(std::min(s * x + di, iMax)) * 3;
             sum[0] += p[0], sum[1] += p[1], sum[2] += p[2];
         }
     }
@@ -47,7 +47,7 @@ std::optional<Bgr> PixelGrid::GetBlockAverage(int x, int y) const {
     return Bgr{uint8_t(sum[0] / n), uint8_t(sum[1] / n), uint8_t(sum[2] / n)};
 }
 
-void PixelGrid::Downsample() {
+void PixelGrid::downsample() {
     if (scale_ == 1 || width_ == 0 || height_ == 0) return;
     const int w = width_, h = height_, s = scale_;
     const int lastX = std::max(0, w - 3), lastY = std::max(0, h - 2);
@@ -58,8 +58,8 @@ void PixelGrid::Downsample() {
         uint8_t* o = out.data() + size_t(y) * size_t(w) * 3;
         if (plain && s == 2) {
             // The common case, written out: the 2 x 2 block one working pixel down and right.
-            const uint8_t* r0 = Rows(2 * by + 1);
-            const uint8_t* r1 = Rows(2 * by + 2);
+            const uint8_t* r0 = row(2 * by + 1);
+            const uint8_t* r1 = row(2 * by + 2);
             for (int x = 0; x < w; ++x) {
                 const size_t i = size_t(2 * std::min(x, lastX) + 1) * 3;
                 for (int c = 0; c < 3; ++c)
@@ -68,7 +68,7 @@ void PixelGrid::Downsample() {
             return;
         }
         for (int x = 0; x < w; ++x) {
-            const Bgr p = *GetBlockAverage(std::min(x, lastX), by);
+            const Bgr p = *blockAverage(std::min(x, lastX), by);
             o[size_t(x) * 3] = p.b, o[size_t(x) * 3 + 1] = p.g, o[size_t(x) * 3 + 2] = p.r;
         }
     });
@@ -76,7 +76,7 @@ void PixelGrid::Downsample() {
     scale_ = 1;
 }
 
-void PixelGrid::Upsample(int scale) {
+void PixelGrid::upsample(int scale) {
     scale = std::max(1, scale);
     if (scale == scale_) return;
     const int old = scale_;
@@ -84,10 +84,10 @@ void PixelGrid::Upsample(int scale) {
     next.width_ = width_;
     next.height_ = height_;
     next.scale_ = scale;
-    next.buf_ = ByteBuffer(size_t(next.ScaledRowBytes()) * size_t(next.ScaledHeight()));
-    forEachRow(next.ScaledHeight(), [&](int j) {
-        const uint8_t* src = Rows((j / scale) * old);
-        uint8_t* dst = next.Rows(j);
+    next.buf_ = ByteBuffer(size_t(next.scaledRowBytes()) * size_t(next.scaledHeight()));
+    forEachRow(next.scaledHeight(), [&](int j) {
+        const uint8_t* src = row((j / scale) * old);
+        uint8_t* dst = next.row(j);
         for (int x = 0; x < width_; ++x) {
             const uint8_t* p = src + size_t(x) * old * 3;
             for (int k = 0; k < scale; ++k, dst += 3) dst[0] = p[0], dst[1] = p[1], dst[2] = p[2];
@@ -96,14 +96,14 @@ void PixelGrid::Upsample(int scale) {
     *this = std::move(next);
 }
 
-void PixelGrid::SaveToBitmap(Image& bitmap) {
-    if (scale_ != 1) Downsample();
-    if (bitmap.width() != width_ || bitmap.height() != height_ || !bitmap.is24Bit()) bitmap.reset(width_, height_);
-    const size_t rowBytes = size_t(RowBytes());
-    forEachRow(height_, [&](int y) { std::memcpy(bitmap.row(y), Rows(y), rowBytes); });
+void PixelGrid::saveToImage(Image& picture) {
+    if (scale_ != 1) downsample();
+    if (picture.width() != width_ || picture.height() != height_ || !picture.is24Bit()) picture.reset(width_, height_);
+    const size_t n = size_t(rowBytes());
+    forEachRow(height_, [&](int y) { std::memcpy(picture.row(y), row(y), n); });
 }
 
-void PixelGrid::Free() {
+void PixelGrid::clear() {
     buf_ = ByteBuffer();
     width_ = height_ = 0;
     scale_ = 1;

@@ -18,7 +18,7 @@ const char* panelName(Panel p) {
         case Panel::Cubism: return "CubPanel";
         case Panel::Pencil: return "PenPan";
         case Panel::Wood: return "FirePan";
-        case Panel::Comix: return "ComixPanel";
+        case Panel::Comics: return "ComixPanel";
         case Panel::Glow: return "GlowSPanel";
     }
     return "";
@@ -41,36 +41,36 @@ using MC = MosaicSettings::Cells;
 // read and set (none for colours and files, which have their own setters).
 const ControlInfo kControls[] = {
     {"SvetMode", K::List, "Režim", kPageLight, kDialog, 0, 4, 1,
-     [](const S& s) { return s.SvetMode; }, [](S& s, int v) { s.SvetMode = v; }},
+     [](const S& s) { return s.lightMode; }, [](S& s, int v) { s.lightMode = v; }},
     {"SvetBrid", K::Slider, "Jas", kPageLight, kDialog, 1, 100, 30,
-     [](const S& s) { return s.SvetBrid; }, [](S& s, int v) { s.SvetBrid = v; }},
+     [](const S& s) { return s.lightBrightness; }, [](S& s, int v) { s.lightBrightness = v; }},
     {"DarkBrid", K::Slider, "Stmívání", kPageDark, kDialog, 40, 100, 80,
-     [](const S& s) { return s.DarkBrid; }, [](S& s, int v) { s.DarkBrid = v; }},
+     [](const S& s) { return s.nightDarkness; }, [](S& s, int v) { s.nightDarkness = v; }},
     {"DarkAllBrid", K::Slider, "Jas", kPageDark, kDialog, 25, 100, 25,
-     [](const S& s) { return s.DarkAllBrid; }, [](S& s, int v) { s.DarkAllBrid = v; }},
+     [](const S& s) { return s.nightBrightness; }, [](S& s, int v) { s.nightBrightness = v; }},
     {"ColorBrid", K::Slider, "Jas", kPageColorLights, kDialog, -80, 80, 0,
-     [](const S& s) { return s.ColorBrid; }, [](S& s, int v) { s.ColorBrid = v; }},
+     [](const S& s) { return s.colourLightsBrightness; }, [](S& s, int v) { s.colourLightsBrightness = v; }},
     {"ColorNat", K::Check, "Uložit přírodní barvy", kPageColorLights, kDialog, 0, 1, 0,
-     [](const S& s) { return int(s.ColorNat); }, [](S& s, int v) { s.ColorNat = v != 0; }},
+     [](const S& s) { return int(s.colourLightsNatural); }, [](S& s, int v) { s.colourLightsNatural = v != 0; }},
     {"GradientNat", K::Check, "Sklon průhlednosti", kPageGradient, kDialog, 0, 1, 0,
-     [](const S& s) { return int(s.GradientNat); }, [](S& s, int v) { s.GradientNat = v != 0; }},
+     [](const S& s) { return int(s.gradientNatural); }, [](S& s, int v) { s.gradientNatural = v != 0; }},
     {"SpotDark", K::Slider, "Stmívání", kPageSpot, kDialog, 40, 150, 110,
-     [](const S& s) { return s.SpotDark; }, [](S& s, int v) { s.SpotDark = v; }},
+     [](const S& s) { return s.spotDarkness; }, [](S& s, int v) { s.spotDarkness = v; }},
     {"SpotBrid", K::Slider, "Jas", kPageSpot, kDialog, 25, 100, 25,
-     [](const S& s) { return s.SpotBrid; }, [](S& s, int v) { s.SpotBrid = v; }},
+     [](const S& s) { return s.spotBrightness; }, [](S& s, int v) { s.spotBrightness = v; }},
     {"StarsDark", K::Slider, "Stmívání", kPageStars, kDialog, 40, 150, 70,
-     [](const S& s) { return s.StarsDark; }, [](S& s, int v) { s.StarsDark = v; }},
+     [](const S& s) { return s.starsDarkness; }, [](S& s, int v) { s.starsDarkness = v; }},
     {"StarsBrid", K::Slider, "Jas", kPageStars, kDialog, 25, 100, 25,
-     [](const S& s) { return s.StarsBrid; }, [](S& s, int v) { s.StarsBrid = v; }},
+     [](const S& s) { return s.starsBrightness; }, [](S& s, int v) { s.starsBrightness = v; }},
     {"AtmDark", K::Slider, "Stmívání", kPageAtmos, kDialog, 0, 150, 0,
-     [](const S& s) { return s.AtmDark; }, [](S& s, int v) { s.AtmDark = v; }},
+     [](const S& s) { return s.atmosDarkness; }, [](S& s, int v) { s.atmosDarkness = v; }},
 
     {"BlurVal", K::Slider, "Úroveň", -1, Panel::Blur, 2, 25, 2,
-     [](const S& s) { return s.BlurVal; }, [](S& s, int v) { s.BlurVal = v; }},
+     [](const S& s) { return s.blurLevel; }, [](S& s, int v) { s.blurLevel = v; }},
     {"DeFoc", K::Check, "Měkce kreslící objektiv", -1, Panel::Blur, 0, 1, 1,
-     [](const S& s) { return int(s.DeFoc); }, [](S& s, int v) { s.DeFoc = v != 0; }},
+     [](const S& s) { return int(s.softLens); }, [](S& s, int v) { s.softLens = v != 0; }},
     {"NoiseLev", K::Slider, "Úroveň", -1, Panel::Noise, 2, 225, 45,
-     [](const S& s) { return s.NoiseLev; }, [](S& s, int v) { s.NoiseLev = v; }},
+     [](const S& s) { return s.noiseLevel; }, [](S& s, int v) { s.noiseLevel = v; }},
     {"NoiseW", K::Radio, "Bílá", -1, Panel::Noise, 0, 1, 1,
      [](const S& s) { return int(s.noise == NoiseKind::White); },
      [](S& s, int v) { if (v) s.noise = NoiseKind::White; }},
@@ -119,22 +119,22 @@ const ControlInfo kControls[] = {
      [](const S& s) { return int(s.wood.realistic); }, [](S& s, int v) { s.wood.realistic = v != 0; }},
     {"WoodBase", K::Cell, "", -1, Panel::Wood, -1, INT_MAX, -1,
      [](const S& s) { return s.wood.cell; }, [](S& s, int v) { s.wood.cell = v; }},
-    {"ComixPreset", K::List, "Předvolby", -1, Panel::Comix, 0, effects::kComixPresetCount - 1, 0,
-     [](const S& s) { return s.ComixPreset; },
+    {"ComixPreset", K::List, "Předvolby", -1, Panel::Comics, 0, effects::kComicsPresetCount - 1, 0,
+     [](const S& s) { return s.comicsPreset; },
      [](S& s, int v) {
-         s.ComixPreset = v;
-         s.comix = effects::comixPreset(v);
+         s.comicsPreset = v;
+         s.comics = effects::comicsPreset(v);
      }},
-    {"ComxBrid", K::Slider, "Jas", -1, Panel::Comix, -100, 100, 0,
-     [](const S& s) { return s.comix.brightness; }, [](S& s, int v) { s.comix.brightness = v; }},
-    {"ComxHue", K::Slider, "Nasycení", -1, Panel::Comix, -100, 100, 2,
-     [](const S& s) { return s.comix.saturation; }, [](S& s, int v) { s.comix.saturation = v; }},
-    {"ComxMono", K::Check, "Šedá škála", -1, Panel::Comix, 0, 1, 0,
-     [](const S& s) { return int(s.comix.grey); }, [](S& s, int v) { s.comix.grey = v != 0; }},
-    {"ComxCont", K::Slider, "Nasycení", -1, Panel::Comix, -100, 100, 2,
-     [](const S& s) { return s.comix.edgeSaturation; }, [](S& s, int v) { s.comix.edgeSaturation = v; }},
-    {"ComxObvod", K::Check, "Barvení", -1, Panel::Comix, 0, 1, 0,
-     [](const S& s) { return int(s.comix.outline); }, [](S& s, int v) { s.comix.outline = v != 0; }},
+    {"ComxBrid", K::Slider, "Jas", -1, Panel::Comics, -100, 100, 0,
+     [](const S& s) { return s.comics.brightness; }, [](S& s, int v) { s.comics.brightness = v; }},
+    {"ComxHue", K::Slider, "Nasycení", -1, Panel::Comics, -100, 100, 2,
+     [](const S& s) { return s.comics.saturation; }, [](S& s, int v) { s.comics.saturation = v; }},
+    {"ComxMono", K::Check, "Šedá škála", -1, Panel::Comics, 0, 1, 0,
+     [](const S& s) { return int(s.comics.grey); }, [](S& s, int v) { s.comics.grey = v != 0; }},
+    {"ComxCont", K::Slider, "Nasycení", -1, Panel::Comics, -100, 100, 2,
+     [](const S& s) { return s.comics.edgeSaturation; }, [](S& s, int v) { s.comics.edgeSaturation = v; }},
+    {"ComxObvod", K::Check, "Barvení", -1, Panel::Comics, 0, 1, 0,
+     [](const S& s) { return int(s.comics.outline); }, [](S& s, int v) { s.comics.outline = v != 0; }},
     {"SGlowCont", K::Slider, "Kontrast", -1, Panel::Glow, -200, 200, 2,
      [](const S& s) { return s.glow.contrast; }, [](S& s, int v) { s.glow.contrast = v; }},
     {"SGlowSoft", K::Check, "Jemné okraje", -1, Panel::Glow, 0, 1, 0,

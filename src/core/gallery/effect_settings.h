@@ -1,9 +1,9 @@
 #pragma once
-// The adjustable values of the effects: the settings dialog `TFilterSetup` (its seven pages) and
-// the settings panels that replace the thumbnail grid in some modes. One field per control with
-// the control's default; every control is also described as data (name, place, range, default)
-// so the dialog, the panels and `vexlane-cli effect --set Name=Value` set them the same way,
-// clamped to the control's range.
+// The adjustable values of the effects: the seven pages of the effect settings dialog and the
+// settings panels that replace the thumbnail grid in some modes. One field per control with the
+// control's default; every control is also described as data (name, place, range, default) so the
+// dialog, the panels and `vexlane-cli effect --set Name=Value` set them the same way, clamped to
+// the control's range.
 #include <optional>
 #include <span>
 #include <string>
@@ -16,11 +16,11 @@
 namespace vx::gallery {
 
 /// The settings panels lying over a category's grid (object names `BlurPana`, `NoisePana`, ...).
-enum class Panel { None, Blur, Noise, Mosaic, Cubism, Pencil, Wood, Comix, Glow };
+enum class Panel { None, Blur, Noise, Mosaic, Cubism, Pencil, Wood, Comics, Glow };
 /// The panel's object name ("BlurPana", ...); "" for Panel::None.
 const char* panelName(Panel p);
 
-/// Pages of `SetTabs`.
+/// Pages of the effect settings dialog.
 enum SetupPage : int {
     kPageLight = 0,        ///< "Světlo"
     kPageDark = 1,         ///< "Tma (noc)"
@@ -30,38 +30,38 @@ enum SetupPage : int {
     kPageStars = 5,        ///< "Hvězdy"
     kPageAtmos = 6,        ///< "Atmos"
 };
-/// The caption of a `SetTabs` page; "" outside 0..6.
+/// The caption of a settings dialog page; "" outside 0..6.
 const char* setupPageCaption(int page);
 
 enum class NoiseKind : int { White = 0, Black = 1, Colour = 2 };  ///< `NoiseW`, `NoiseB`, `NoiseC`
 
 struct EffectSettings {
-    // ---- dialog `TFilterSetup` ----
-    int SvetMode = 1;      ///< "Režim" item: the blend mode of the full-size lighting runs
-    int SvetBrid = 30;     ///< 1..100
-    int DarkBrid = 80;     ///< 40..100
-    int DarkAllBrid = 25;  ///< 25..100
-    int ColorBrid = 0;     ///< -80..80
-    bool ColorNat = false;
-    bool GradientNat = false;
-    int SpotDark = 110;    ///< 40..150
-    int SpotBrid = 25;     ///< 25..100
-    int StarsDark = 70;    ///< 40..150
-    int StarsBrid = 25;    ///< 25..100
-    int AtmDark = 0;       ///< 0..150
+    // ---- the settings dialog; the control's object name in backticks ----
+    int lightMode = 1;                ///< `SvetMode` "Režim": the blend mode of the full-size lighting runs
+    int lightBrightness = 30;         ///< `SvetBrid` 1..100
+    int nightDarkness = 80;           ///< `DarkBrid` 40..100 "Stmívání": strength of the night offset
+    int nightBrightness = 25;         ///< `DarkAllBrid` 25..100 "Jas": the gain (also read by the texture tints)
+    int colourLightsBrightness = 0;   ///< `ColorBrid` -80..80
+    bool colourLightsNatural = false; ///< `ColorNat`: the natural tint instead of the colour lights
+    bool gradientNatural = false;     ///< `GradientNat`: the natural tint instead of the gradient tint
+    int spotDarkness = 110;           ///< `SpotDark` 40..150
+    int spotBrightness = 25;          ///< `SpotBrid` 25..100
+    int starsDarkness = 70;           ///< `StarsDark` 40..150
+    int starsBrightness = 25;         ///< `StarsBrid` 25..100
+    int atmosDarkness = 0;            ///< `AtmDark` 0..150
 
     // ---- panels ----
-    int BlurVal = 2;       ///< `BlurPana` 2..25
-    bool DeFoc = true;     ///< soft lens when checked, Gaussian otherwise
-    int NoiseLev = 45;     ///< `NoisePana` 2..225
+    int blurLevel = 2;                ///< `BlurVal` 2..25
+    bool softLens = true;             ///< `DeFoc`: soft lens when checked, Gaussian otherwise
+    int noiseLevel = 45;              ///< `NoiseLev` 2..225
     NoiseKind noise = NoiseKind::White;
-    effects::MosaicSettings mosaic;    ///< `MosPanel`
-    effects::CubismSettings cubism;    ///< `CubPanel`
-    effects::PencilSettings pencil;    ///< `PenPan`
-    effects::WoodSettings wood;        ///< `FirePan` (wood.cell: the selected cell of `WoodBase`)
-    int ComixPreset = 0;               ///< the preset list item last chosen
-    effects::ComixSettings comix;      ///< `ComixPanel`
-    effects::GlowSettings glow;        ///< `GlowSPanel`
+    effects::MosaicSettings mosaic;
+    effects::CubismSettings cubism;
+    effects::PencilSettings pencil;
+    effects::WoodSettings wood;       ///< wood.cell: the selected cell of the wood picture grid
+    int comicsPreset = 0;             ///< `ComixPreset`: the preset list item last chosen
+    effects::ComicsSettings comics;
+    effects::GlowSettings glow;
 };
 
 /// What a control is, for the dialog, the panels and the command line.
@@ -80,7 +80,7 @@ struct ControlInfo {
     const char* name;   ///< the control's object name (`DarkBrid`)
     ControlKind kind;
     const char* label;  ///< its caption or label as shown
-    int page;           ///< `SetTabs` page, or -1 for a panel control
+    int page;           ///< settings dialog page, or -1 for a panel control
     Panel panel;        ///< the panel, or Panel::None for a dialog control
     int min, max, def;  ///< range and default (colours and texts: 0)
     int (*get)(const EffectSettings&);   ///< numeric controls; null for colours and texts
@@ -103,9 +103,9 @@ bool setColourControl(EffectSettings& s, const std::string& name, Bgr c);
 /// file for `LoadPText`. Returns an error message, empty on success.
 std::string setControlText(EffectSettings& s, const std::string& name, const std::string& text);
 
-/// The enabled states of the pencil panel's paper choice: `LoadPText` with "Textura" chosen,
-/// `ZalCola` with "Barva" chosen.
-inline bool loadPTextEnabled(const EffectSettings& s) { return s.pencil.paper == effects::PencilPaper::Texture; }
-inline bool zalColaEnabled(const EffectSettings& s) { return s.pencil.paper == effects::PencilPaper::Colour; }
+/// The enabled states of the pencil panel's paper choice: the texture button (`LoadPText`) with
+/// "Textura" chosen, the paper colour box (`ZalCola`) with "Barva" chosen.
+inline bool textureButtonEnabled(const EffectSettings& s) { return s.pencil.paper == effects::PencilPaper::Texture; }
+inline bool paperColourEnabled(const EffectSettings& s) { return s.pencil.paper == effects::PencilPaper::Colour; }
 
 }  // namespace vx::gallery

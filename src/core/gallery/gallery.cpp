@@ -157,7 +157,7 @@ Outcome applyVariant(Document& doc, const ApplyRequest& req) {
         if (req.area.area == kAreaOutlined) drawFrameOutline(stack.picture());
         mergeThroughMask(stack, base, mask);
     } else if (sameSize && req.area.transparencyActive()) {
-        mergeWithTransparency(stack, base, req.area.opasBar);
+        mergeWithTransparency(stack, base, req.area.transparency);
     }
     doc.notifyImageChanged();
     doc.requestRepaint();
@@ -179,7 +179,7 @@ bool Gallery::rebuildCurrent(Document& doc, std::vector<std::string>* messages) 
 bool Gallery::rebuild(Document& doc, int k, std::vector<std::string>* messages) {
     const ModeInfo* m = findMode(k, k >= 0 && k < kCategoryCount ? mode[size_t(k)] : -1);
     if (!m) return false;
-    butSetup_ = m->setupPage >= 0;
+    settingsButton_ = m->setupPage >= 0;
     bool built = false;
     if (m->slots > 0 && doc.workingImage().width() >= 6) {
         ThumbGrid& g = grids[size_t(k)];

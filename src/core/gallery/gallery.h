@@ -16,7 +16,7 @@
 
 namespace vx::gallery {
 
-/// Items of `AreaBox`.
+/// Items of the effect area list.
 enum Area : int {
     kAreaWhole = 0,      ///< "Celý obrázek"
     kAreaTop = 1,        ///< "Horní oblast", Area/Down.jpg
@@ -31,17 +31,17 @@ const char* areaCaption(int area);
 /// "Down.jpg", ... for areas 1..4; "" otherwise.
 const char* areaMaskFile(int area);
 
-/// `AreaBox`, `OpasCheck` and `OpasBar`.
+/// The effect area list, the transparency check box and the transparency slider beside it.
 struct AreaSettings {
     int area = kAreaWhole;
-    bool opasChecked = false;  ///< `OpasCheck`
-    int opasBar = 0;           ///< `OpasBar` 0..255
-    /// `OpasCheck` is enabled exactly when the whole picture is chosen.
-    bool opasCheckEnabled() const { return area == kAreaWhole; }
-    /// `OpasBar` is enabled when the area is 0 and the check box is checked.
-    bool opasBarEnabled() const { return area == kAreaWhole && opasChecked; }
+    bool transparencyChecked = false;
+    int transparency = 0;  ///< 0..255
+    /// The check box is enabled exactly when the whole picture is chosen.
+    bool transparencyCheckEnabled() const { return area == kAreaWhole; }
+    /// The slider is enabled when the area is 0 and the check box is checked.
+    bool transparencySliderEnabled() const { return area == kAreaWhole && transparencyChecked; }
     /// The transparency merge runs only when the check box is enabled and checked and t != 0.
-    bool transparencyActive() const { return opasBarEnabled() && opasBar != 0; }
+    bool transparencyActive() const { return transparencySliderEnabled() && transparency != 0; }
 };
 
 /// The longer side of the thumbnail source.
@@ -102,23 +102,23 @@ class Gallery {
 public:
     EffectSettings settings;
     AreaSettings area;
-    int category = 0;                          ///< the active page of `MegaTabs`
+    int category = 0;                          ///< the active category page
     std::array<int, kCategoryCount> mode{};    ///< the selected item of each mode list
     std::array<ThumbGrid, kCategoryCount> grids;
     /// Called after each thumbnail run (category, slot), so a page can paint the cells one by one.
     std::function<void(int, int)> cellReady;
 
-    /// `ButSetup` after the last rebuild.
-    bool butSetupEnabled() const { return butSetup_; }
+    /// Whether the settings button is enabled after the last rebuild.
+    bool settingsButtonEnabled() const { return settingsButton_; }
     /// The panel shown over grid k, Panel::None when the grid shows.
     Panel panelShown(int k) const;
 
     /// Rebuild the current category: nothing when the working image is under 6 pixels wide.
     /// Returns false when nothing was rebuilt.
     bool rebuildCurrent(document::Document& doc, std::vector<std::string>* messages = nullptr);
-    /// Rebuild category k for its selected mode: `ButSetup`, the panel, the grid (the reduced copy
-    /// made once, N copies, thumbnail runs in slot order, the last slot selected), then commit to
-    /// the base copy. Panel modes build no grid (the old cells stay behind the panel). The width
+    /// Rebuild category k for its selected mode: the settings button, the panel, the grid (the
+    /// reduced copy made once, N copies, thumbnail runs in slot order, the last slot selected), then
+    /// commit to the base copy. Panel modes build no grid (the old cells stay behind the panel). The width
     /// guard applies here too: a 1 x 1 picture has nothing to show in 200-pixel cells.
     /// Messages of failed thumbnail runs (missing data pictures) are added to `messages`.
     bool rebuild(document::Document& doc, int k, std::vector<std::string>* messages = nullptr);
@@ -131,7 +131,7 @@ public:
     effects::Outcome apply(document::Document& doc, effects::Progress* progress = nullptr, bool seeded = false);
 
 private:
-    bool butSetup_ = false;
+    bool settingsButton_ = false;
 };
 
 }  // namespace vx::gallery

@@ -42,7 +42,7 @@ const ModeInfo kColour[] = {
     {"Prolínání", 14, Panel::None, kPageGradient, "", "GradientNat",
      [](Image& img, int i, const R&) { return fx::GradientTint(img, i, true); },
      [](Image& img, int a, const R& c) {
-         if (set(c).GradientNat) return fx::NaturalTint(img, a, 0, 80, c.progress);
+         if (set(c).gradientNatural) return fx::NaturalTint(img, a, 0, 80, c.progress);
          return fx::GradientTint(img, a, false, c.progress);
      }},
     {"Nasycení", 14, Panel::None, -1, "", "",
@@ -59,28 +59,28 @@ const ModeInfo kLighting[] = {
     {"Noční osvětlení", 18, Panel::None, kPageDark, "", "DarkBrid DarkAllBrid",
      [](Image& img, int i, const R&) { return fx::NightLight(img, i, true, 1, 80); },
      [](Image& img, int a, const R& c) {
-         return fx::NightLight(img, a, false, set(c).DarkAllBrid, set(c).DarkBrid, c.progress);
+         return fx::NightLight(img, a, false, set(c).nightBrightness, set(c).nightDarkness, c.progress);
      }},
     {"Standardní osvětlení", 14, Panel::None, kPageLight, "", "SvetMode SvetBrid",
      [](Image& img, int i, const R&) { return fx::LightOverlay(img, 0, i, 50, 1, true); },
      [](Image& img, int a, const R& c) {
-         return fx::LightOverlay(img, set(c).SvetMode, a, set(c).SvetBrid, 1, false, c.progress);
+         return fx::LightOverlay(img, set(c).lightMode, a, set(c).lightBrightness, 1, false, c.progress);
      }},
     {"Speciální osvětlení", 14, Panel::None, kPageLight, "", "SvetMode SvetBrid",
      [](Image& img, int i, const R&) { return fx::LightOverlay(img, 0, i, 50, 2, true); },
      [](Image& img, int a, const R& c) {
-         return fx::LightOverlay(img, set(c).SvetMode, a, set(c).SvetBrid, 2, false, c.progress);
+         return fx::LightOverlay(img, set(c).lightMode, a, set(c).lightBrightness, 2, false, c.progress);
      }},
     {"Barevné osvětlení", 14, Panel::None, kPageColorLights, "", "ColorNat ColorBrid",
      [](Image& img, int i, const R&) { return fx::ColorLightTint(img, i, true, 0); },
      [](Image& img, int a, const R& c) {
-         if (set(c).ColorNat) return fx::NaturalTint(img, a, 1, 80, c.progress);
-         return fx::ColorLightTint(img, a, false, set(c).ColorBrid, c.progress);
+         if (set(c).colourLightsNatural) return fx::NaturalTint(img, a, 1, 80, c.progress);
+         return fx::ColorLightTint(img, a, false, set(c).colourLightsBrightness, c.progress);
      }},
     {"Bodová světla a záblesky", 14, Panel::None, kPageSpot, "", "SpotDark SpotBrid",
      [](Image& img, int i, const R&) { return fx::SpotLight(img, i, true, 1, 110); },
      [](Image& img, int a, const R& c) {
-         return fx::SpotLight(img, a, false, set(c).SpotBrid, set(c).SpotDark, c.progress);
+         return fx::SpotLight(img, a, false, set(c).spotBrightness, set(c).spotDarkness, c.progress);
      }},
 };
 
@@ -123,11 +123,11 @@ const ModeInfo kBasic[] = {
     {"Efekt rozmazání", 0, Panel::Blur, -1, "", "BlurVal DeFoc", nullptr,
      // SoftBlur mode 0 is the soft lens, 1 the Gaussian.
      [](Image& img, int, const R& c) {
-         return done([&] { fx::SoftBlur(img, set(c).BlurVal, set(c).DeFoc ? 0 : 1, c.progress); });
+         return done([&] { fx::SoftBlur(img, set(c).blurLevel, set(c).softLens ? 0 : 1, c.progress); });
      }},
     {"Zrnitost", 0, Panel::Noise, -1, "", "NoiseLev NoiseW NoiseB NoiseC", nullptr,
      [](Image& img, int, const R& c) {
-         return done([&] { fx::GrainNoise(img, set(c).NoiseLev, static_cast<int>(set(c).noise)); });
+         return done([&] { fx::GrainNoise(img, set(c).noiseLevel, static_cast<int>(set(c).noise)); });
      }},
 };
 
@@ -161,16 +161,18 @@ const ModeInfo kArt[] = {
      [](Image& img, int a, const R&) { return done([&] { fx::Lithograph(img, a); }); }},
     // Reads the "Tma (noc)" page in both runs, so its thumbnails follow those settings.
     {"Efekty textur", 12, Panel::None, -1, "DarkBrid DarkAllBrid", "DarkBrid DarkAllBrid",
-     [](Image& img, int i, const R& c) { return fx::TextureTint(img, i, true, set(c).DarkAllBrid, set(c).DarkBrid); },
+     [](Image& img, int i, const R& c) {
+         return fx::TextureTint(img, i, true, set(c).nightBrightness, set(c).nightDarkness);
+     },
      [](Image& img, int a, const R& c) {
-         return fx::TextureTint(img, a, false, set(c).DarkAllBrid, set(c).DarkBrid, c.progress);
+         return fx::TextureTint(img, a, false, set(c).nightBrightness, set(c).nightDarkness, c.progress);
      }},
     {"Kreslící tužka", 0, Panel::Pencil, -1, "", "Pencils PenDBrid PenCola PenDColor PenDText PenDSt ZalCola LoadPText",
      nullptr, [](Image& img, int, const R& c) { return fx::PencilDrawing(img, set(c).pencil, c.progress); }},
     {"Výkon-práce", 0, Panel::Wood, -1, "", "WoodBrid NaDav WoodBase", nullptr,
      [](Image& img, int, const R& c) { return fx::WoodBurning(img, set(c).wood, c.progress); }},
-    {"Knižní ilustrace", 0, Panel::Comix, -1, "", "ComxBrid ComxHue ComxMono ComxCont ComxObvod", nullptr,
-     [](Image& img, int, const R& c) { return done([&] { fx::BookIllustration(img, set(c).comix); }); }},
+    {"Knižní ilustrace", 0, Panel::Comics, -1, "", "ComxBrid ComxHue ComxMono ComxCont ComxObvod", nullptr,
+     [](Image& img, int, const R& c) { return done([&] { fx::BookIllustration(img, set(c).comics); }); }},
     {"Žhnoucí okraje", 0, Panel::Glow, -1, "", "SGlowCont SGlowSoft", nullptr,
      [](Image& img, int, const R& c) { return done([&] { fx::GlowingEdges(img, set(c).glow); }); }},
 };
@@ -180,14 +182,14 @@ const ModeInfo kNature[] = {
     {"Měsíc a hvězdy", 12, Panel::None, kPageStars, "", "StarsDark StarsBrid",
      [](Image& img, int i, const R&) { return fx::StarsLight(img, i, true, 1, 80); },
      [](Image& img, int a, const R& c) {
-         return fx::StarsLight(img, a, false, set(c).StarsBrid, set(c).StarsDark, c.progress);
+         return fx::StarsLight(img, a, false, set(c).starsBrightness, set(c).starsDarkness, c.progress);
      }},
     {"Déšť a sníh", 12, Panel::None, kPageAtmos, "", "AtmDark",
      [](Image& img, int i, const R&) { return fx::AtmosScreen(img, i, true, 0); },
-     [](Image& img, int a, const R& c) { return fx::AtmosScreen(img, a, false, set(c).AtmDark, c.progress); }},
+     [](Image& img, int a, const R& c) { return fx::AtmosScreen(img, a, false, set(c).atmosDarkness, c.progress); }},
     {"Blesk a osvětlení", 12, Panel::None, kPageAtmos, "AtmDark", "AtmDark",
-     [](Image& img, int i, const R& c) { return fx::FireLightScreen(img, i, true, set(c).AtmDark); },
-     [](Image& img, int a, const R& c) { return fx::FireLightScreen(img, a, false, set(c).AtmDark, c.progress); }},
+     [](Image& img, int i, const R& c) { return fx::FireLightScreen(img, i, true, set(c).atmosDarkness); },
+     [](Image& img, int a, const R& c) { return fx::FireLightScreen(img, a, false, set(c).atmosDarkness, c.progress); }},
     {"Efekt noci", 12, Panel::None, -1, "", "",
      [](Image& img, int i, const R&) { return done([&] { fx::NightTint(img, i); }); },
      [](Image& img, int a, const R&) { return done([&] { fx::NightTint(img, a); }); }},
@@ -233,7 +235,7 @@ int settingsPage(int k, int m) {
     return mode ? mode->setupPage : -1;
 }
 
-bool butSetupEnabled(int k, int m) { return settingsPage(k, m) >= 0; }
+bool settingsButtonEnabled(int k, int m) { return settingsPage(k, m) >= 0; }
 
 std::vector<std::string> readsList(const char* reads) {
     std::vector<std::string> out;

@@ -36,7 +36,7 @@ struct ModeInfo {
     const char* caption;
     int slots;             ///< N thumbnail slots; 0 when a settings panel covers the grid
     Panel panel;           ///< the panel shown instead of the grid (Panel::None: the grid)
-    int setupPage;         ///< `SetTabs` page opened by "Nastaveni"; -1: `ButSetup` disabled
+    int setupPage;         ///< settings dialog page the settings button opens; -1: button disabled
     const char* thumbReads;  ///< controls the thumbnail run reads, space separated
     const char* fullReads;   ///< controls the full-size run reads, space separated
     VariantRun thumbnail;  ///< null for panel modes
@@ -44,7 +44,7 @@ struct ModeInfo {
 };
 
 struct CategoryInfo {
-    const char* caption;   ///< the page caption of `MegaTabs`
+    const char* caption;   ///< the category page caption
     const char* modeList;  ///< object name of the mode list (`ColorModa`, ...)
     const char* grid;      ///< object name of the thumbnail grid (`ColorPR`, ...)
     std::span<const ModeInfo> modes;
@@ -58,10 +58,10 @@ const ModeInfo* findMode(int k, int m);
 int categoryIndex(const std::string& caption);
 int modeIndex(int k, const std::string& caption);
 
-/// The `SetTabs` page "Nastaveni" opens for category k and mode m, -1 when none.
+/// The settings dialog page the settings button opens for category k and mode m, -1 when none.
 int settingsPage(int k, int m);
-/// `ButSetup` is enabled exactly when the mode has a settings-dialog page.
-bool butSetupEnabled(int k, int m);
+/// The settings button is enabled exactly when the mode has a settings dialog page.
+bool settingsButtonEnabled(int k, int m);
 /// The names in a ModeInfo reads string.
 std::vector<std::string> readsList(const char* reads);
 

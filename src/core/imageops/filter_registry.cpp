@@ -33,7 +33,7 @@ void runAutoImageEnhance1(Image& img, const Args& a, const OpContext&) {
 
 }  // namespace
 
-// Defaults are the arguments the program itself passes where it has fixed ones.
+// Defaults are the fixed arguments the image menu, the enhancement dialog and the effects pass.
 std::span<const OpInfo> filterOps() {
     static const std::vector<OpInfo> ops = {
         {"Blur", {{"radius", ArgKind::Real, 5}}, runBlur},

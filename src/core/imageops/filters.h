@@ -19,7 +19,8 @@ void Blur(Image& img, double sigma);
 /// Unsharp sharpening: each channel moves away from the mean of the off-axis pixels of a
 /// (2 (neighbourhood div 2) + 1)-square window clipped to the picture, by intensity / 10; the mean
 /// is an integer div. Where no off-axis pixel exists (a one-pixel-wide picture, neighbourhood 0
-/// or 1) the mean is 0 and the pixel doubles (at f = 1). The program calls (10, 4).
+/// or 1) the mean is 0 and the pixel doubles (at f = 1). The image menu and wood burning call
+/// (10, 4).
 void Sharpen(Image& img, int intensity, int neighbourhood);
 
 /// One 3x3 convolution preset: weights row by row (upper row first) and the divisor (0 counts as 1).
@@ -71,7 +72,7 @@ void AddColorNoise(Image& img, int amount);
 /// Draws one number per pixel from the process-wide generator, in row order.
 void AddMonoNoise(Image& img, int amount, bool brighter);
 
-/// Local contrast normalisation of HSL lightness (Wallis). The program calls
+/// Local contrast normalisation of HSL lightness (Wallis). The enhancement dialog calls
 /// (2, 2, false, 50, 10, 50, 50, 50). With binarise each processed pixel becomes white
 /// (L' > 0.5) or black. The last column always keeps its pixels (the unchanged tail of each plane
 /// row writes it last), as do rows the window cannot reach.
@@ -79,9 +80,9 @@ void WallisFilter(Image& img, int windowWidthPercent, int windowHeightPercent, b
                   int alpha, int gainA, int sigmaD, int meanD);
 
 /// Automatic colour equalisation on a reduced copy (nearest pixel, factor Trunc(W / sampleWidth),
-/// at least 1), carried back to full size. The program calls (60, 20, 2, 25). A channel that is
-/// flat in the reduced copy is left unchanged rather than stretched to black; a picture lower than
-/// the factor keeps one reduced row; a sample width of 0 or below means no reduction.
+/// at least 1), carried back to full size. The enhancement dialog calls (60, 20, 2, 25). A channel
+/// that is flat in the reduced copy is left unchanged rather than stretched to black; a picture
+/// lower than the factor keeps one reduced row; a sample width of 0 or below means no reduction.
 void AutoImageEnhance1(Image& img, int sampleWidth, int slopeAngle, int neighbourhood, int saturationPercent);
 
 // ---- building blocks shared with the shadows (and usable by effects) ----

@@ -142,7 +142,7 @@ void RotateAndCrop(Image& img, double angle, bool antialias, Bgr background) {
     if (!img.is24Bit() || img.empty()) return;
     const int W = img.width(), H = img.height();
     Rotate(img, angle, antialias, background);
-    // Largest rectangle of the original proportions, centred, inside the turned W x H picture:
+    // Largest rectangle of the unturned picture's proportions, centred, inside the turned W x H picture:
     // scale k with k (W|cos| + H|sin|) <= W and k (W|sin| + H|cos|) <= H.
     const double th = std::trunc(angle * 1000) / 1000 * std::numbers::pi / 180;
     const double c = std::fabs(std::cos(th)), s = std::fabs(std::sin(th));

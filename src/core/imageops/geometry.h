@@ -56,8 +56,8 @@ inline void Resample(Image& img, int newWidth, int newHeight, ResampleFilter fil
 void Rotate(Image& img, double angle, bool antialias, Bgr background);
 
 /// `RotateAndCrop`(angle, antialias, background): `Rotate`, then keep the largest centred
-/// rectangle of the original proportions that lies wholly inside the turned picture (less a
-/// pixel on each side when antialiased), so no background shows.
+/// rectangle of the unturned picture's proportions that lies wholly inside the turned picture
+/// (less a pixel on each side when antialiased), so no background shows.
 void RotateAndCrop(Image& img, double angle, bool antialias, Bgr background);
 
 /// Alignments of `ImageResize`.

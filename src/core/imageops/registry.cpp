@@ -36,9 +36,9 @@ bool parseDouble(std::string_view t, double& v) {
 
 }  // namespace
 
-bool parseArg(const ArgSpec& spec, std::string_view text, ArgValue& out) {
+bool parseArg(const ArgSpec& arg, std::string_view text, ArgValue& out) {
     out = ArgValue{};
-    switch (spec.kind) {
+    switch (arg.kind) {
         case ArgKind::Int: {
             long long v;
             if (!parseLong(text, v) || v < -2147483648LL || v > 2147483647LL) return false;
@@ -81,14 +81,14 @@ bool parseArg(const ArgSpec& spec, std::string_view text, ArgValue& out) {
     return false;
 }
 
-ArgValue defaultArg(const ArgSpec& spec) {
+ArgValue defaultArg(const ArgSpec& arg) {
     ArgValue v;
-    v.d = spec.def;
-    v.i = static_cast<long long>(spec.def);
-    v.b = spec.def != 0;
-    if (spec.kind == ArgKind::Colour) {
-        if (spec.def < 0) v.isBackground = true;
-        else v.colour = ColorToTriple(static_cast<Color>(spec.def));
+    v.d = arg.def;
+    v.i = static_cast<long long>(arg.def);
+    v.b = arg.def != 0;
+    if (arg.kind == ArgKind::Colour) {
+        if (arg.def < 0) v.isBackground = true;
+        else v.colour = ColorToTriple(static_cast<Color>(arg.def));
     }
     return v;
 }

@@ -56,8 +56,8 @@ std::vector<const OpInfo*> imageOps();
 const OpInfo* findImageOp(std::string_view name);
 
 /// Parse one argument from its command-line text; false when the text has the wrong form.
-bool parseArg(const ArgSpec& spec, std::string_view text, ArgValue& out);
-/// The default argument of a spec, as a value.
-ArgValue defaultArg(const ArgSpec& spec);
+bool parseArg(const ArgSpec& arg, std::string_view text, ArgValue& out);
+/// The default of an argument, as a value.
+ArgValue defaultArg(const ArgSpec& arg);
 
 }  // namespace vx::imageops

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 using Result = CliResult;
 Result run(const std::vector<std::string>& args) { return runCli(args); }
 
-// Exactly one line on stderr, starting with the program's name.
+// Exactly one line on stderr, starting with "vexlane-cli: ".
 ::testing::AssertionResult oneLineMessage(const Result& r) {
     if (r.err.empty() || r.err.back() != '\n' || r.err.find('\n') != r.err.size() - 1 || r.err.rfind("vexlane-cli: ", 0) != 0)
         return ::testing::AssertionFailure() << "stderr is not one message line: '" << r.err << "'";
@@ -129,11 +129,11 @@ TEST_F(CliTest, OperationPathWithArgumentCountChecked) {
     if (ops.empty()) GTEST_SKIP() << "no image operations registered yet";
     const imageops::OpInfo* op = ops.front();
     std::vector<std::string> args = {"op", in, dir + "/op.png", op->name};
-    for (const auto& spec : op->args) {
-        switch (spec.kind) {
-            case imageops::ArgKind::Int: args.push_back(std::to_string(long(spec.def))); break;
-            case imageops::ArgKind::Real: args.push_back(std::to_string(spec.def)); break;
-            case imageops::ArgKind::Bool: args.push_back(spec.def != 0 ? "1" : "0"); break;
+    for (const auto& arg : op->args) {
+        switch (arg.kind) {
+            case imageops::ArgKind::Int: args.push_back(std::to_string(long(arg.def))); break;
+            case imageops::ArgKind::Real: args.push_back(std::to_string(arg.def)); break;
+            case imageops::ArgKind::Bool: args.push_back(arg.def != 0 ? "1" : "0"); break;
             case imageops::ArgKind::Colour: args.push_back("10,20,30"); break;
         }
     }

@@ -47,15 +47,15 @@ TEST(CropSelection, ProportionIsSetOnEveryChangeAndKeptForTheNextVisit) {
     EditorState st;
     selectTab(st, doc, kTabCrop);  // "Bezplatný": free
     EXPECT_EQ(st.crop.aspectRatio, -1);
-    setProps(st, 2);
+    setProportion(st, 2);
     EXPECT_EQ(st.crop.aspectRatio, 0.618);
-    setAsPort(st, true);
+    setPortrait(st, true);
     EXPECT_EQ(st.crop.aspectRatio, 1.618);
     EXPECT_EQ(st.crop.selection->h, 500);  // the ratio does not reshape the selection at once
-    setProps(st, -1);                      // no item: nothing changes
+    setProportion(st, -1);                      // no item: nothing changes
     EXPECT_EQ(st.crop.aspectRatio, 1.618);
 
-    setProps(st, 1);  // square
+    setProportion(st, 1);  // square
     selectTab(st, doc, kTabBasic);
     EXPECT_FALSE(st.crop.selection.has_value());
     selectTab(st, doc, kTabCrop);  // the square ratio shapes the new rectangle

@@ -34,9 +34,9 @@ struct ApplyFixture : ::testing::Test {
 };
 
 TEST_F(ApplyFixture, BrightnessTabAppliesItsThreeSliders) {
-    setSlider(st, Slider::EBrid, 20);
-    setSlider(st, Slider::ECont, -30);
-    setSlider(st, Slider::ESat, 40);
+    setSlider(st, Slider::Brightness, 20);
+    setSlider(st, Slider::Contrast, -30);
+    setSlider(st, Slider::Saturation, 40);
     pressApply(st, doc);
     Image want = src;
     imageops::AdjustBrightnessContrastSaturation(want, 20, -30, 40);
@@ -53,9 +53,9 @@ TEST_F(ApplyFixture, BrightnessTabAppliesItsThreeSliders) {
 }
 
 TEST_F(ApplyFixture, HueTabAppliesOnlyTheHueNotTheBrightnessMovedBefore) {
-    setSlider(st, Slider::EBrid, 20);
+    setSlider(st, Slider::Brightness, 20);
     selectTab(st, doc, kTabHue);
-    setSlider(st, Slider::EHue, 30);
+    setSlider(st, Slider::Hue, 30);
     pressApply(st, doc);
     Image want = src;
     imageops::HSLvar(want, 30, 0, 0);
@@ -65,8 +65,8 @@ TEST_F(ApplyFixture, HueTabAppliesOnlyTheHueNotTheBrightnessMovedBefore) {
 
 TEST_F(ApplyFixture, ColourBalanceTab) {
     selectTab(st, doc, kTabColours);
-    setSlider(st, Slider::ERed, 100);
-    setSlider(st, Slider::EBlue, -250);
+    setSlider(st, Slider::Red, 100);
+    setSlider(st, Slider::Blue, -250);
     pressApply(st, doc);
     Image want = src;
     imageops::IntensityRGBall(want, 100, 0, -250);
@@ -76,7 +76,7 @@ TEST_F(ApplyFixture, ColourBalanceTab) {
 
 TEST_F(ApplyFixture, QuarterTurnClockwiseSwapsTheSides) {
     selectTab(st, doc, kTabRotate);
-    turnRight(st);
+    setSlider(st, Slider::Angle, 90);  // the "90 CW" button
     pressApply(st, doc);
     const Image& out = doc.workingImage();
     ASSERT_EQ(out.width(), 40);
@@ -91,7 +91,7 @@ TEST_F(ApplyFixture, QuarterTurnClockwiseSwapsTheSides) {
 TEST_F(ApplyFixture, FinalRotationIsNotAntialiased) {
     doc.setBackground(rgb(255, 0, 0));
     selectTab(st, doc, kTabRotate);
-    setSlider(st, Slider::ALV, 20);
+    setSlider(st, Slider::Angle, 20);
     pressApply(st, doc);
     Image want = src;
     imageops::Rotate(want, -20, false, rgb(255, 0, 0));

@@ -50,24 +50,24 @@ TEST(LivePreview, ShowsOnlyTheLatestSlidersOperation) {
     EditorState st;
     st.preview.build(noiseImage(300, 200, 5));
     const Image snap = st.preview.snapshot();
-    setSlider(st, Slider::EBrid, 20);
+    setSlider(st, Slider::Brightness, 20);
     Image bright = snap;
     imageops::AdjustBrightnessContrastSaturation(bright, 20, 0, 0);
     EXPECT_TRUE(sameImage(bright, st.preview.picture(), "live_brightness"));
 
-    setSlider(st, Slider::EHue, 30);  // the brightness is not kept underneath
+    setSlider(st, Slider::Hue, 30);  // the brightness is not kept underneath
     Image hue = snap;
     imageops::HSLvar(hue, 30, 0, 0);
     EXPECT_TRUE(sameImage(hue, st.preview.picture(), "live_hue"));
     EXPECT_TRUE(sameImage(snap, st.preview.snapshot()));
 
-    setSlider(st, Slider::EGreen, -40);
+    setSlider(st, Slider::Green, -40);
     Image bal = snap;
     imageops::IntensityRGBall(bal, 0, -40, 0);
     EXPECT_TRUE(sameImage(bal, st.preview.picture(), "live_balance"));
 
     // A slider of a tab runs its tab's operation with all that tab's values.
-    setSlider(st, Slider::ESat, -50);
+    setSlider(st, Slider::Saturation, -50);
     Image tab0 = snap;
     imageops::AdjustBrightnessContrastSaturation(tab0, 20, 0, -50);
     EXPECT_TRUE(sameImage(tab0, st.preview.picture(), "live_tab0"));
@@ -78,7 +78,7 @@ TEST(LivePreview, RotationIsAntialiasedOverThePreviewBackground) {
     st.preview.background = rgb(0, 255, 0);
     st.preview.build(noiseImage(300, 200, 6));
     const Image snap = st.preview.snapshot();
-    setSlider(st, Slider::ALV, 30);
+    setSlider(st, Slider::Angle, 30);
     Image turned = snap;
     imageops::Rotate(turned, -30, true, rgb(0, 255, 0));
     EXPECT_TRUE(sameImage(turned, st.preview.picture(), "live_rotation"));
@@ -97,8 +97,8 @@ TEST(LivePreview, ResetFiresOnlyTheSlidersThatWereNotZero) {
     resetSliders(st);                          // all were 0: no preview step
     EXPECT_TRUE(sameImage(built, st.preview.picture()));
 
-    setSlider(st, Slider::EBrid, 10);
-    resetSliders(st);  // EBrid fires once with 0: the bare 220-pixel copy
+    setSlider(st, Slider::Brightness, 10);
+    resetSliders(st);  // the brightness slider fires once with 0: the bare 220-pixel copy
     EXPECT_TRUE(sameImage(st.preview.snapshot(), st.preview.picture()));
 }
 
@@ -110,7 +110,7 @@ TEST(EditorModes, EnterAndRefreshBuildFromTheWorkingImage) {
     EditorState st;
     st.settings.tab = kTabCrop;
     st.crop.selection = imageops::Selection::rect(0, 0, 5, 5);
-    setSlider(st, Slider::ERed, 30);
+    setSlider(st, Slider::Red, 30);
     enterEditor(st, doc);
     EXPECT_EQ(doc.layers().count(), 1);
     EXPECT_EQ(st.settings.tab, kTabBasic);

@@ -67,7 +67,7 @@ TEST(Cubism, DifferentSeedsGiveDifferentPicturesTheSameSeedTheSame) {
     EXPECT_FALSE(sameImage(a, b));
     EXPECT_TRUE(sameImage(a, c));
 
-    Image clock1 = src, clock2 = src;  // the program's own runs: seeded from the clock
+    Image clock1 = src, clock2 = src;  // the gallery's runs: seeded from the clock
     Cubism(clock1, 50, 0, true);
     Cubism(clock2, 50, 0, true);
     EXPECT_FALSE(sameImage(clock1, clock2));

@@ -624,18 +624,18 @@ TEST_F(WoodBurningTest, BurnMapOnANonFlatPhoto) {
 }
 
 TEST(BookIllustration, PresetsSetTheControls) {
-    const ComixSettings grey = comixPreset(3);  // "Šedá škála"
+    const ComicsSettings grey = comicsPreset(3);  // "Šedá škála"
     EXPECT_TRUE(grey.grey);
     EXPECT_EQ(grey.edgeSaturation, -100);
     EXPECT_EQ(grey.brightness, 80);
-    const ComixSettings tint = comixPreset(4);  // "Barvení"
+    const ComicsSettings tint = comicsPreset(4);  // "Barvení"
     EXPECT_TRUE(tint.outline);
     EXPECT_EQ(tint.brightness, 70);
-    const ComixSettings bright = comixPreset(2);
+    const ComicsSettings bright = comicsPreset(2);
     EXPECT_EQ(bright.saturation, -80);
     EXPECT_EQ(bright.edgeSaturation, 80);
-    EXPECT_EQ(comixPreset(0).saturation, 0);
-    const ComixSettings defaults;  // the panel's start values differ from "Standard"
+    EXPECT_EQ(comicsPreset(0).saturation, 0);
+    const ComicsSettings defaults;  // the panel's start values differ from "Standard"
     EXPECT_EQ(defaults.saturation, 2);
     EXPECT_EQ(defaults.edgeSaturation, 2);
 }
@@ -644,7 +644,7 @@ TEST(BookIllustration, FlatAreasShowTheBrightenedPicture) {
     // A flat picture has no edges: the inverted edge map is 255, the brightened layer opaque.
     for (bool grey : {false, true}) {
         Image img = Image::filled(5, 4, rgb(120, 60, 30));
-        BookIllustration(img, ComixSettings{.brightness = 30, .saturation = 80, .grey = grey});
+        BookIllustration(img, ComicsSettings{.brightness = 30, .saturation = 80, .grey = grey});
         Image e = Image::filled(5, 4, rgb(120, 60, 30));
         imageops::AdjustBrightnessContrastSaturation(e, 150, 0, 80);
         if (grey) imageops::ConvertToGray(e);

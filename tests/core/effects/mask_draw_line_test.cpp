@@ -1,4 +1,4 @@
-// BinaryMask with DrawLine, IndexMask and the vector routines.
+// BinaryMask and its drawLine, IndexMask and the vector routines.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -16,16 +16,16 @@ using Cells = std::set<std::pair<int, int>>;  // (x, y)
 
 Cells contourCells(const BinaryMask& m) {
     Cells s;
-    for (int y = 0; y < m.Height(); ++y)
-        for (int x = 0; x < m.Width(); ++x)
-            if (m.GetCell(x, y) == BinaryMask::kContour) s.insert({x, y});
+    for (int y = 0; y < m.height(); ++y)
+        for (int x = 0; x < m.width(); ++x)
+            if (m.cell(x, y) == BinaryMask::kContour) s.insert({x, y});
     return s;
 }
 
 Cells drawn(int w, int h, int x1, int y1, int x2, int y2, int k) {
     BinaryMask m;
-    m.SetSize(w, h, BinaryMask::kOpen);
-    m.DrawLine(x1, y1, x2, y2, k, BinaryMask::kContour);
+    m.reset(w, h, BinaryMask::kOpen);
+    m.drawLine(x1, y1, x2, y2, k, BinaryMask::kContour);
     return contourCells(m);
 }
 
@@ -96,36 +96,36 @@ TEST(DrawLine, PartsOutsideTheMaskAreDropped) {
 
 TEST(DrawLine, APenWiderThanTheMaskFillsItAndLaterLinesStillDraw) {
     BinaryMask m;
-    m.SetSize(12, 9, BinaryMask::kOpen);
-    m.DrawLine(3, 3, 8, 5, 1000, BinaryMask::kContour);
+    m.reset(12, 9, BinaryMask::kOpen);
+    m.drawLine(3, 3, 8, 5, 1000, BinaryMask::kContour);
     EXPECT_EQ(contourCells(m).size(), 108u);
-    m.DrawLine(0, 0, 11, 0, 1, BinaryMask::kOpen);  // another value is drawn as usual
-    m.DrawLine(0, 0, 11, 8, 1000, BinaryMask::kContour);
+    m.drawLine(0, 0, 11, 0, 1, BinaryMask::kOpen);  // another value is drawn as usual
+    m.drawLine(0, 0, 11, 8, 1000, BinaryMask::kContour);
     EXPECT_EQ(contourCells(m).size(), 108u);
-    m.SetCell(4, 4, BinaryMask::kOpen);
-    m.DrawLine(4, 4, 4, 4, 1, BinaryMask::kContour);
-    EXPECT_EQ(m.GetCell(4, 4), BinaryMask::kContour) << "a cell opened again is drawn again";
+    m.setCell(4, 4, BinaryMask::kOpen);
+    m.drawLine(4, 4, 4, 4, 1, BinaryMask::kContour);
+    EXPECT_EQ(m.cell(4, 4), BinaryMask::kContour) << "a cell opened again is drawn again";
 }
 
 TEST(BinaryMask, SetCellOutsideDoesNothing) {
     BinaryMask m;
-    m.SetSize(4, 3, BinaryMask::kOpen);
-    for (auto [x, y] : {std::pair{-1, 0}, {4, 0}, {0, -1}, {0, 3}}) m.SetCell(x, y, 0);
+    m.reset(4, 3, BinaryMask::kOpen);
+    for (auto [x, y] : {std::pair{-1, 0}, {4, 0}, {0, -1}, {0, 3}}) m.setCell(x, y, 0);
     EXPECT_EQ(contourCells(m), Cells{});
-    m.SetCell(3, 2, 0);
+    m.setCell(3, 2, 0);
     EXPECT_EQ(contourCells(m), (Cells{{3, 2}}));
-    m.FillCells(0);
+    m.fill(0);
     EXPECT_EQ(contourCells(m).size(), 12u);
 }
 
-TEST(IndexMask, SetSizeFillsAndCellsAreDirect) {
+TEST(IndexMask, ResetFillsAndCellsAreDirect) {
     IndexMask m;
-    m.SetSize(3, 2, 7);
-    EXPECT_EQ(m.Cell(2, 1), 7);
-    m.Cell(1, 1) = -4;
-    EXPECT_EQ(m.Cells(1)[1], -4);
-    m.FillCells(0);
-    EXPECT_EQ(m.Cell(1, 1), 0);
+    m.reset(3, 2, 7);
+    EXPECT_EQ(m.cell(2, 1), 7);
+    m.cell(1, 1) = -4;
+    EXPECT_EQ(m.row(1)[1], -4);
+    m.fill(0);
+    EXPECT_EQ(m.cell(1, 1), 0);
 }
 
 TEST(VecMath, VecSubIsSecondMinusFirst) { EXPECT_EQ(VecSub({3, 4}, {10, 1}), (Point{7, -3})); }

@@ -19,18 +19,18 @@ int mod(int a, int m) { return ((a % m) + m) % m; }
 /// A mask from rows of text: '#' contour, '.' open.
 BinaryMask maskOf(const std::vector<std::string>& rows) {
     BinaryMask m;
-    m.SetSize(int(rows[0].size()), int(rows.size()), BinaryMask::kOpen);
-    for (int y = 0; y < m.Height(); ++y)
-        for (int x = 0; x < m.Width(); ++x)
-            if (rows[size_t(y)][size_t(x)] == '#') m.SetCell(x, y, BinaryMask::kContour);
+    m.reset(int(rows[0].size()), int(rows.size()), BinaryMask::kOpen);
+    for (int y = 0; y < m.height(); ++y)
+        for (int x = 0; x < m.width(); ++x)
+            if (rows[size_t(y)][size_t(x)] == '#') m.setCell(x, y, BinaryMask::kContour);
     return m;
 }
 
 std::vector<std::string> labelText(const IndexMask& l) {
     std::vector<std::string> out;
-    for (int y = 0; y < l.Height(); ++y) {
+    for (int y = 0; y < l.height(); ++y) {
         std::string row;
-        for (int x = 0; x < l.Width(); ++x) row += char('0' + l.Cell(x, y));
+        for (int x = 0; x < l.width(); ++x) row += char('0' + l.cell(x, y));
         out.push_back(row);
     }
     return out;
@@ -46,7 +46,7 @@ TEST(LabelRegions, NeverGrowsUpwards) {
     EXPECT_EQ(LabelRegions(m, l), 2);
     EXPECT_EQ(labelText(l), (std::vector<std::string>{"11111", "10001", "10201", "11111"}));
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 5; ++x) EXPECT_EQ(m.GetCell(x, y), BinaryMask::kContour) << "labelled pixels are closed";
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(m.cell(x, y), BinaryMask::kContour) << "labelled pixels are closed";
 }
 
 TEST(LabelRegions, GrowsLeftOnlyFromTheFirstPointOfEachFrontier) {
@@ -76,28 +76,28 @@ TEST(LabelRegions, TheCornerPixelIsReachedOnlyFromItsRightNeighbour) {
 
 TEST(LabelRegions, AnOpenPictureIsOneRegionCornerIncluded) {
     BinaryMask m;
-    m.SetSize(640, 480, BinaryMask::kOpen);
+    m.reset(640, 480, BinaryMask::kOpen);
     IndexMask l;
     EXPECT_EQ(LabelRegions(m, l), 1);
     for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) ASSERT_EQ(l.Cell(x, y), 1) << x << "," << y;
+        for (int x = 0; x < 640; ++x) ASSERT_EQ(l.cell(x, y), 1) << x << "," << y;
 }
 
 TEST(FillContourLabels, ContourPixelsTakeTheLabelBeforeThemAndLeadingOnesTheFirstLabel) {
     IndexMask l;
-    l.SetSize(4, 3, 0);
+    l.reset(4, 3, 0);
     const int in[12] = {0, 0, 3, 0, /**/ 0, 2, -1, 0, /**/ 0, 0, 5, 0};
-    for (int i = 0; i < 12; ++i) l.Cell(i % 4, i / 4) = in[i];
+    for (int i = 0; i < 12; ++i) l.cell(i % 4, i / 4) = in[i];
     FillContourLabels(l);
     const int out[12] = {3, 3, 3, 3, /**/ 3, 2, 2, 2, /**/ 2, 2, 5, 5};
-    for (int i = 0; i < 12; ++i) EXPECT_EQ(l.Cell(i % 4, i / 4), out[i]) << i;
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(l.cell(i % 4, i / 4), out[i]) << i;
 }
 
 TEST(AverageRegions, PaintsTruncatedMeansAndBlackForLabelZeroOrUnknown) {
     IndexMask l;
-    l.SetSize(3, 2, 0);
+    l.reset(3, 2, 0);
     const int lab[6] = {1, 1, 0, /**/ 2, 1, 9};
-    for (int i = 0; i < 6; ++i) l.Cell(i % 3, i / 3) = lab[i];
+    for (int i = 0; i < 6; ++i) l.cell(i % 3, i / 3) = lab[i];
     Image src(3, 2);
     // Region 1: red 10 + 11 + 13 = 34 -> 11, green 0 + 1 + 1 = 2 -> 0, blue 255 * 3 -> 255.
     src.set(0, 0, rgb(10, 0, 255));
@@ -107,35 +107,35 @@ TEST(AverageRegions, PaintsTruncatedMeansAndBlackForLabelZeroOrUnknown) {
     src.set(0, 1, rgb(7, 8, 9));
     src.set(2, 1, rgb(50, 50, 50));
     PixelGrid s, d;
-    s.LoadFromBitmap(src, 1);
-    d.Allocate(3, 2, 1, 255);
+    s.loadFromImage(src, 1);
+    d.allocate(3, 2, 1, 255);
     AverageRegions(3, l, s, d);  // label 3 has no pixels; label 9 is beyond the count
-    EXPECT_EQ(d.GetPixel(0, 0), rgb(11, 0, 255));
-    EXPECT_EQ(d.GetPixel(1, 0), rgb(11, 0, 255));
-    EXPECT_EQ(d.GetPixel(1, 1), rgb(11, 0, 255));
-    EXPECT_EQ(d.GetPixel(2, 0), rgb(0, 0, 0));
-    EXPECT_EQ(d.GetPixel(0, 1), rgb(7, 8, 9));
-    EXPECT_EQ(d.GetPixel(2, 1), rgb(0, 0, 0));
+    EXPECT_EQ(d.pixel(0, 0), rgb(11, 0, 255));
+    EXPECT_EQ(d.pixel(1, 0), rgb(11, 0, 255));
+    EXPECT_EQ(d.pixel(1, 1), rgb(11, 0, 255));
+    EXPECT_EQ(d.pixel(2, 0), rgb(0, 0, 0));
+    EXPECT_EQ(d.pixel(0, 1), rgb(7, 8, 9));
+    EXPECT_EQ(d.pixel(2, 1), rgb(0, 0, 0));
 }
 
 TEST(AverageRegions, GivesTheSameBytesOnOneAndManyThreads) {
     // Labels in horizontal stripes that cross the bands, plus scattered ones.
     const int w = 301, h = 203;
     IndexMask l;
-    l.SetSize(w, h, 0);
+    l.reset(w, h, 0);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) l.Cell(x, y) = (x * 7 + y * 13) % 5 == 0 ? 0 : 1 + (x / 17) + (y % 9) * 20;
+        for (int x = 0; x < w; ++x) l.cell(x, y) = (x * 7 + y * 13) % 5 == 0 ? 0 : 1 + (x / 17) + (y % 9) * 20;
     const Image src = noiseImage(w, h, 77);
     PixelGrid s;
-    s.LoadFromBitmap(src, 1);
+    s.loadFromImage(src, 1);
     const int before = threadCount();
     Image out[2];
     for (int t = 0; t < 2; ++t) {
         setThreadCount(t == 0 ? 1 : 8);
         PixelGrid d;
-        d.Allocate(w, h, 2, 255);
+        d.allocate(w, h, 2, 255);
         AverageRegions(400, l, s, d);
-        d.SaveToBitmap(out[t]);
+        d.saveToImage(out[t]);
     }
     setThreadCount(before);
     EXPECT_TRUE(sameImage(out[0], out[1]));
@@ -144,11 +144,11 @@ TEST(AverageRegions, GivesTheSameBytesOnOneAndManyThreads) {
 TEST(Mosaic, Elements25On1000x800GiveTwoThousandCellsOfSide20) {
     EXPECT_EQ(mosaicCellCount(1000, 800, 25), 2000);
     BinaryMask m;
-    m.SetSize(1000, 800, BinaryMask::kOpen);
+    m.reset(1000, 800, BinaryMask::kOpen);
     drawMosaicLattice(m, 2000, 0, 1, MosaicShape::Square);
     for (int y = 0; y < 800; ++y)
         for (int x = 0; x < 1000; ++x)
-            ASSERT_EQ(m.GetCell(x, y) == BinaryMask::kContour, x % 20 == 0 || y % 20 == 0) << x << "," << y;
+            ASSERT_EQ(m.cell(x, y) == BinaryMask::kContour, x % 20 == 0 || y % 20 == 0) << x << "," << y;
     IndexMask l;
     EXPECT_EQ(LabelRegions(m, l), 2000);
 }
@@ -195,11 +195,11 @@ TEST(Mosaic, DiamondsAreTheSquareLatticeTurnedBy45Degrees) {
     // q = 20 turned about (10, 10): P0 (10, -4), P1 (24, 10), P2 (10, 24); lattice vectors
     // (14, 14) and (-14, 14). So the lines are y - x = 14 and x + y = 6, both mod 28.
     BinaryMask m;
-    m.SetSize(200, 160, BinaryMask::kOpen);
+    m.reset(200, 160, BinaryMask::kOpen);
     drawMosaicLattice(m, 80, 45, 1, MosaicShape::Square);
     for (int y = 0; y < 160; ++y)
         for (int x = 0; x < 200; ++x)
-            ASSERT_EQ(m.GetCell(x, y) == BinaryMask::kContour, mod(y - x, 28) == 14 || mod(x + y, 28) == 6)
+            ASSERT_EQ(m.cell(x, y) == BinaryMask::kContour, mod(y - x, 28) == 14 || mod(x + y, 28) == 6)
                 << x << "," << y;
 
     Image a = noiseImage(200, 160, 4), b = a;
@@ -213,15 +213,15 @@ TEST(Mosaic, HexagonsOfSide12AndHalfHeight10) {
     // cell at i = 0, j = 1 sits at (-6, 10): top edge (0, 10)-(12, 10), right edges to (18, 20)
     // and on to (12, 30), bottom edge (0, 30)-(12, 30), centre (6, 20).
     BinaryMask m;
-    m.SetSize(1000, 800, BinaryMask::kOpen);
+    m.reset(1000, 800, BinaryMask::kOpen);
     drawMosaicLattice(m, 2000, 0, 1, MosaicShape::Hexagon);
     for (int x = 0; x <= 12; ++x) {
-        EXPECT_EQ(m.GetCell(x, 10), BinaryMask::kContour) << x;
-        EXPECT_EQ(m.GetCell(x, 30), BinaryMask::kContour) << x;
+        EXPECT_EQ(m.cell(x, 10), BinaryMask::kContour) << x;
+        EXPECT_EQ(m.cell(x, 30), BinaryMask::kContour) << x;
     }
-    for (auto [x, y] : {std::pair{15, 15}, {18, 20}, {15, 25}}) EXPECT_EQ(m.GetCell(x, y), BinaryMask::kContour);
+    for (auto [x, y] : {std::pair{15, 15}, {18, 20}, {15, 25}}) EXPECT_EQ(m.cell(x, y), BinaryMask::kContour);
     for (auto [x, y] : {std::pair{6, 20}, {6, 11}, {6, 29}, {0, 11}, {0, 29}, {16, 20}})
-        EXPECT_EQ(m.GetCell(x, y), BinaryMask::kOpen) << x << "," << y;
+        EXPECT_EQ(m.cell(x, y), BinaryMask::kOpen) << x << "," << y;
 }
 
 TEST(Mosaic, NoCellsMakesThePictureOneCellOfItsMeanColour) {

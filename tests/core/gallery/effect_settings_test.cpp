@@ -69,32 +69,32 @@ TEST(EffectSettings, RadioGroupsChooseOneButton) {
 
 TEST(EffectSettings, PaperChoiceEnablesTextureButtonOrPaperColour) {
     EffectSettings s;
-    EXPECT_FALSE(loadPTextEnabled(s));
-    EXPECT_TRUE(zalColaEnabled(s));
+    EXPECT_FALSE(textureButtonEnabled(s));
+    EXPECT_TRUE(paperColourEnabled(s));
     setControl(s, "PenDText", 1);
-    EXPECT_TRUE(loadPTextEnabled(s));
-    EXPECT_FALSE(zalColaEnabled(s));
+    EXPECT_TRUE(textureButtonEnabled(s));
+    EXPECT_FALSE(paperColourEnabled(s));
     setControl(s, "PenDSt", 1);
-    EXPECT_FALSE(loadPTextEnabled(s));
-    EXPECT_FALSE(zalColaEnabled(s));
+    EXPECT_FALSE(textureButtonEnabled(s));
+    EXPECT_FALSE(paperColourEnabled(s));
 }
 
 TEST(EffectSettings, ComicsPresetSetsTheFiveControls) {
     EffectSettings s;
     setControl(s, "ComixPreset", 4);  // "Barvení": ticks "Barvení", "Jas" 70
-    EXPECT_TRUE(s.comix.outline);
-    EXPECT_EQ(s.comix.brightness, 70);
+    EXPECT_TRUE(s.comics.outline);
+    EXPECT_EQ(s.comics.brightness, 70);
     setControl(s, "ComxBrid", 10);  // a slider afterwards leaves the preset list alone
-    EXPECT_EQ(s.ComixPreset, 4);
-    EXPECT_EQ(s.comix.brightness, 10);
+    EXPECT_EQ(s.comicsPreset, 4);
+    EXPECT_EQ(s.comics.brightness, 10);
 }
 
 TEST(EffectSettings, TextForms) {
     EffectSettings s;
     EXPECT_EQ(setControlText(s, "DarkBrid", "60"), "");
-    EXPECT_EQ(s.DarkBrid, 60);
+    EXPECT_EQ(s.nightDarkness, 60);
     EXPECT_EQ(setControlText(s, "DarkBrid", "7"), "");  // clamped like the track bar
-    EXPECT_EQ(s.DarkBrid, 40);
+    EXPECT_EQ(s.nightDarkness, 40);
     EXPECT_EQ(setControlText(s, "PenCola", "10,20,30"), "");
     EXPECT_EQ(s.pencil.pencilColour, rgb(10, 20, 30));
     EXPECT_EQ(setControlText(s, "LoadPText", "/tmp/t.jpg"), "");
@@ -103,7 +103,7 @@ TEST(EffectSettings, TextForms) {
     EXPECT_NE(setControlText(s, "PenCola", "10,20"), "");
     EXPECT_NE(setControlText(s, "PenCola", "10,20,300"), "");
     EXPECT_NE(setControlText(s, "Nothing", "1"), "");
-    EXPECT_EQ(s.DarkBrid, 40);
+    EXPECT_EQ(s.nightDarkness, 40);
 }
 
 }  // namespace

@@ -93,9 +93,9 @@ TEST(GalleryRebuild, FillsEverySlotSelectsTheLastAndCommits) {
         EXPECT_TRUE(sameImage(expected, grid.cells[size_t(i)], "cell")) << i;
     }
     EXPECT_TRUE(doc.baseCopy().sameAs(doc.workingImage()));
-    EXPECT_FALSE(g.butSetupEnabled());
+    EXPECT_FALSE(g.settingsButtonEnabled());
     g.changeMode(doc, 0, 2);  // "Prolínání"
-    EXPECT_TRUE(g.butSetupEnabled());
+    EXPECT_TRUE(g.settingsButtonEnabled());
 }
 
 TEST(GalleryRebuild, PanelModesBuildNoGridAndTinyPicturesNothing) {
@@ -135,7 +135,7 @@ TEST(GalleryRebuild, NightThumbnailsReadPictures0To17) {
     EXPECT_FALSE(g.grids[1].cells[17].sameAs(thumbnailSource(test::smallPhoto())));
 }
 
-TEST(GalleryRebuild, TextureThumbnailsFollowDarkBridAtTheNextRebuild) {
+TEST(GalleryRebuild, TextureThumbnailsFollowTheNightSettingsAtTheNextRebuild) {
     test::galleryProgramDir();
     Document doc;
     open(doc, test::smallPhoto());
@@ -144,7 +144,7 @@ TEST(GalleryRebuild, TextureThumbnailsFollowDarkBridAtTheNextRebuild) {
     g.mode[5] = 2;  // "Efekty textur"
     g.rebuildCurrent(doc);
     const std::vector<Image> before = g.grids[5].cells;
-    g.settings.DarkBrid = 100;
+    g.settings.nightDarkness = 100;
     EXPECT_TRUE(g.grids[5].cells[3].sameAs(before[3]));  // nothing recomputes by itself
     g.rebuildCurrent(doc);
     EXPECT_FALSE(g.grids[5].cells[3].sameAs(before[3]));
@@ -212,8 +212,8 @@ TEST(GalleryAreas, MaskPicturesAreResampledWithoutFilter) {
         open(doc, photo);
         ApplyRequest req = request(0, 0, 2);
         req.area.area = area;
-        req.area.opasChecked = true;  // ignored while an area is chosen
-        req.area.opasBar = 200;
+        req.area.transparencyChecked = true;  // ignored while an area is chosen
+        req.area.transparency = 200;
         ASSERT_TRUE(applyVariant(doc, req).ok());
         EXPECT_TRUE(sameImage(mixed(fullRun(photo, 0, 0, 2), photo, &mask, 0), doc.workingImage(), "area"));
     }
@@ -238,19 +238,19 @@ TEST(GalleryAreas, TransparencyMerge) {
         Document doc;
         open(doc, photo);
         ApplyRequest req = request(0, 0, 3);
-        req.area.opasChecked = c.checked;
-        req.area.opasBar = c.t;
+        req.area.transparencyChecked = c.checked;
+        req.area.transparency = c.t;
         ASSERT_TRUE(applyVariant(doc, req).ok());
         // 255 is an opaque layer: the unchanged picture exactly.
         const Image expected = !c.merges ? e : (c.t == 255 ? photo : mixed(e, photo, nullptr, c.t));
         EXPECT_TRUE(sameImage(expected, doc.workingImage(), "transparency")) << c.checked << " " << c.t;
     }
     AreaSettings a;
-    a.opasChecked = true;
-    a.opasBar = 10;
+    a.transparencyChecked = true;
+    a.transparency = 10;
     a.area = kAreaTop;
-    EXPECT_FALSE(a.opasCheckEnabled());
-    EXPECT_FALSE(a.opasBarEnabled());
+    EXPECT_FALSE(a.transparencyCheckEnabled());
+    EXPECT_FALSE(a.transparencySliderEnabled());
     EXPECT_FALSE(a.transparencyActive());
 }
 
@@ -275,8 +275,8 @@ TEST(GalleryAreas, SizeChangingVariantsAreNotMerged) {
     // Combination 0: twice as wide as high; the transparency is not laid over it either.
     open(doc, oblong);
     ApplyRequest comb = request(4, 2, 0);
-    comb.area.opasChecked = true;
-    comb.area.opasBar = 128;
+    comb.area.transparencyChecked = true;
+    comb.area.transparency = 128;
     ASSERT_TRUE(applyVariant(doc, comb).ok());
     EXPECT_TRUE(sameImage(fullRun(oblong, 4, 2, 0), doc.workingImage(), "combination"));
 }
@@ -328,10 +328,10 @@ TEST(GalleryApply, PanelModesIgnoreTheSelectedCell) {
     g.category = 3;
     g.rebuildCurrent(doc);  // "Jas", last cell selected
     g.changeMode(doc, 3, 3);
-    g.settings.BlurVal = 6;
+    g.settings.blurLevel = 6;
     ASSERT_TRUE(g.apply(doc).ok());
     Image expected = photo;
-    effects::SoftBlur(expected, 6, 0);  // DeFoc checked: the soft lens
+    effects::SoftBlur(expected, 6, 0);  // `DeFoc` checked: the soft lens
     EXPECT_TRUE(sameImage(expected, doc.workingImage(), "blur_panel"));
 }
 

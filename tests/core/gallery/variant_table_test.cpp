@@ -1,5 +1,5 @@
-// The variant table: captions, slot counts, panels, the settings-dialog page and `ButSetup`, and
-// the constants of the modes whose numbers are worked out by hand.
+// The variant table: captions, slot counts, panels, the settings-dialog page and the settings
+// button, and the constants of the modes whose numbers are worked out by hand.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -54,7 +54,7 @@ const ModeRow kRows[] = {
     {5, "Efekty textur", 12, Panel::None},
     {5, "Kreslící tužka", 0, Panel::Pencil},
     {5, "Výkon-práce", 0, Panel::Wood},
-    {5, "Knižní ilustrace", 0, Panel::Comix},
+    {5, "Knižní ilustrace", 0, Panel::Comics},
     {5, "Žhnoucí okraje", 0, Panel::Glow},
     {6, "Měsíc a hvězdy", 12, Panel::None},
     {6, "Déšť a sníh", 12, Panel::None},
@@ -98,7 +98,7 @@ TEST(VariantTable, EveryModeHasItsSlotCountPanelAndRuns) {
     EXPECT_EQ(findMode(2, 3), nullptr);
 }
 
-TEST(VariantTable, SetupPageAndButSetupPerCategoryAndMode) {
+TEST(VariantTable, SetupPageAndSettingsButtonPerCategoryAndMode) {
     struct PageCase {
         int k, m, page;
     };
@@ -116,7 +116,7 @@ TEST(VariantTable, SetupPageAndButSetupPerCategoryAndMode) {
             if (k == 0) expected = m == 2;
             if (k == 1) expected = true;
             if (k == 6) expected = m != 3;
-            EXPECT_EQ(butSetupEnabled(k, m), expected) << k << "," << m;
+            EXPECT_EQ(settingsButtonEnabled(k, m), expected) << k << "," << m;
         }
 }
 
@@ -140,7 +140,7 @@ Image run(Image img, int k, int m, int v, bool thumbnail) {
     return img;
 }
 
-TEST(VariantTable, HueAnglesOfOdstin) {
+TEST(VariantTable, HueModeAngles) {
     // 30 i - 195: variant 6 is -15, variant 7 is 15, variant 13 is 195.
     const Image photo = test::smallPhoto();
     const std::pair<int, int> cases[] = {{6, -15}, {7, 15}, {13, 195}, {0, -195}};
@@ -153,7 +153,7 @@ TEST(VariantTable, HueAnglesOfOdstin) {
         }
 }
 
-TEST(VariantTable, BarevnostVariants0And13) {
+TEST(VariantTable, ColourizeModeVariants0And13) {
     const Image photo = test::smallPhoto();
     const struct {
         int v, hue, sat;
@@ -165,7 +165,7 @@ TEST(VariantTable, BarevnostVariants0And13) {
     }
 }
 
-TEST(VariantTable, VlnaThumbnailAndFullSizeNumbers) {
+TEST(VariantTable, WaveModeThumbnailAndFullSizeNumbers) {
     // Thumbnail 200 wide, variant 0: amplitude 200 / 10 = 20, wavelength round(166.67) = 167,
     // phase 1. Full size 2000 wide: 2000 / 20 = 100, round(1428.57) = 1429, phase 0.
     const Image thumb = test::noiseImage(200, 40, 5);

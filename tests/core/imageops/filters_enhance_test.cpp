@@ -23,7 +23,8 @@ Image greyPicture(const std::vector<std::vector<int>>& rows) {
     return img;
 }
 
-void programWallis(Image& img, bool binarise = false) { WallisFilter(img, 2, 2, binarise, 50, 10, 50, 50, 50); }
+// WallisFilter with the arguments of the enhancement dialog.
+void dialogWallis(Image& img, bool binarise = false) { WallisFilter(img, 2, 2, binarise, 50, 10, 50, 50, 50); }
 
 // ---- WallisFilter ----
 
@@ -37,7 +38,7 @@ TEST(WallisFilter, FlatGreyMovesTowardsTheMiddleExceptTheLastColumn) {
     } cases[] = {{0, 13}, {100, 103}, {128, 128}, {255, 242}};  // 12.75, 102.75, 127.95, 242.25
     for (auto c : cases) {
         Image img = Image::filled(6, 4, rgb(c.in, c.in, c.in));
-        programWallis(img);
+        dialogWallis(img);
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 6; ++x) {
                 const int v = x == 5 ? c.in : c.out;
@@ -54,24 +55,24 @@ TEST(WallisFilter, FlatGreyMovesTowardsTheMiddleExceptTheLastColumn) {
 // offset = 0.9 m + 0.05 = 0.554202; L' = (0.392157 - m) gain + offset = 0.313798 -> Round(80.02) = 80.
 TEST(WallisFilter, WindowMeanAndDeviation) {
     Image img = greyPicture({{100, 200}});
-    programWallis(img);
+    dialogWallis(img);
     EXPECT_EQ(img.at(0, 0), rgb(80, 80, 80));
     EXPECT_EQ(img.at(1, 0), rgb(200, 200, 200));
 
     // Binarise: L' = 0.31 is not above 0.5: black; the last column is still unchanged.
     img = greyPicture({{100, 200}});
-    programWallis(img, true);
+    dialogWallis(img, true);
     EXPECT_EQ(img.at(0, 0), rgb(0, 0, 0));
     EXPECT_EQ(img.at(1, 0), rgb(200, 200, 200));
     img = Image::filled(3, 2, rgb(255, 255, 255));
-    programWallis(img, true);  // L' = 0.95
+    dialogWallis(img, true);  // L' = 0.95
     EXPECT_EQ(img.at(0, 0), rgb(255, 255, 255));
 }
 
 TEST(WallisFilter, KeepsHueAndSaturation) {
     // A flat colour: only L changes. Pure red (S = 1, L = 0.5) gets L' = 0.9 * 0.5 + 0.05 = 0.5.
     Image img = Image::filled(4, 4, rgb(255, 0, 0));
-    programWallis(img);
+    dialogWallis(img);
     EXPECT_EQ(img.at(0, 0), rgb(255, 0, 0));
 }
 

@@ -224,7 +224,7 @@ TEST(RotateAndCrop, ShowsNoBackground) {
             Image img = Image::filled(120, 80, rgb(50, 60, 70));
             RotateAndCrop(img, angle, aa, rgb(255, 0, 0));
             ASSERT_GT(img.width(), 10);
-            // The proportions of the original, within the rounding of a pixel or two.
+            // The proportions of the unturned picture, within the rounding of a pixel or two.
             EXPECT_NEAR(double(img.width()) / img.height(), 1.5, 0.06) << angle;
             for (int y = 0; y < img.height(); ++y)
                 for (int x = 0; x < img.width(); ++x)
