@@ -78,15 +78,15 @@ EditorPage::EditorPage(ImageView* view, vx::document::Document& doc, QWidget* pa
         switch (t) {
             case kTabBasic:
                 tab = new QWidget(tabs_);
-                buildSliderTab(tab, {Slider::EBrid, Slider::ECont, Slider::ESat});
+                buildSliderTab(tab, {Slider::Brightness, Slider::Contrast, Slider::Saturation});
                 break;
             case kTabHue:
                 tab = new QWidget(tabs_);
-                buildSliderTab(tab, {Slider::EHue, Slider::ELight});
+                buildSliderTab(tab, {Slider::Hue, Slider::Lightness});
                 break;
             case kTabColours:
                 tab = new QWidget(tabs_);
-                buildSliderTab(tab, {Slider::ERed, Slider::EGreen, Slider::EBlue});
+                buildSliderTab(tab, {Slider::Red, Slider::Green, Slider::Blue});
                 break;
             case kTabRotate: tab = buildRotateTab(); break;
             default: tab = buildCropTab(); break;
@@ -130,15 +130,15 @@ EditorPage::~EditorPage() = default;
 
 QSlider*& EditorPage::sliderFor(Slider s) {
     switch (s) {
-        case Slider::EBrid: return brightnessSlider_;
-        case Slider::ECont: return contrastSlider_;
-        case Slider::ESat: return saturationSlider_;
-        case Slider::EHue: return hueSlider_;
-        case Slider::ELight: return lightnessSlider_;
-        case Slider::ERed: return redSlider_;
-        case Slider::EGreen: return greenSlider_;
-        case Slider::EBlue: return blueSlider_;
-        case Slider::ALV: return angleSlider_;
+        case Slider::Brightness: return brightnessSlider_;
+        case Slider::Contrast: return contrastSlider_;
+        case Slider::Saturation: return saturationSlider_;
+        case Slider::Hue: return hueSlider_;
+        case Slider::Lightness: return lightnessSlider_;
+        case Slider::Red: return redSlider_;
+        case Slider::Green: return greenSlider_;
+        case Slider::Blue: return blueSlider_;
+        case Slider::Angle: return angleSlider_;
     }
     return angleSlider_;  // not reached: every slider is listed above
 }
@@ -170,7 +170,7 @@ void EditorPage::buildSliderTab(QWidget* tab, std::initializer_list<Slider> whic
 QWidget* EditorPage::buildRotateTab() {
     auto* tab = new QWidget(tabs_);
     auto* grid = new QGridLayout(tab);
-    const vx::editor::SliderInfo& info = vx::editor::sliderInfo(Slider::ALV);
+    const vx::editor::SliderInfo& info = vx::editor::sliderInfo(Slider::Angle);
     angleSlider_ = named(new QSlider(Qt::Horizontal, tab), info.name);
     angleSlider_->setRange(info.min, info.max);
     angleEdit_ = named(new QLineEdit(QString::fromStdString(st_.angleText), tab), "Angle");
@@ -192,8 +192,8 @@ QWidget* EditorPage::buildCropTab() {
     proportionList_ = named(new QComboBox(tab), "Props");
     for (const vx::editor::Proportion& p : vx::editor::kProportions) proportionList_->addItem(u8(p.caption));
     proportionList_->setCurrentIndex(0);
-    portraitCheck_ = named(new QCheckBox(u8(vx::editor::kAsPortCaption), tab), "AsPort");
-    grid->addWidget(new QLabel(u8(vx::editor::kPropsLabel), tab), 0, 0);
+    portraitCheck_ = named(new QCheckBox(u8(vx::editor::kPortraitCaption), tab), "AsPort");
+    grid->addWidget(new QLabel(u8(vx::editor::kProportionLabel), tab), 0, 0);
     grid->addWidget(proportionList_, 1, 0);
     grid->addWidget(portraitCheck_, 2, 0);
     grid->setRowStretch(3, 1);
@@ -204,7 +204,7 @@ QWidget* EditorPage::buildCropTab() {
 
 void EditorPage::onSlider(Slider which, int value) {
     if (syncing_) return;
-    if (which == Slider::ALV) {
+    if (which == Slider::Angle) {
         // The angle box follows at once; the rotation itself waits for the bar to rest.
         vx::editor::sliderValue(st_.settings, which) = value;
         if (!typingAngle_) {
@@ -331,13 +331,13 @@ void EditorPage::hideEvent(QHideEvent* e) {
 
 void EditorPage::onProportionChanged(int item) {
     if (syncing_) return;
-    vx::editor::setProps(st_, item);
+    vx::editor::setProportion(st_, item);
     pushAspectToView();
 }
 
 void EditorPage::onPortraitToggled(bool on) {
     if (syncing_) return;
-    vx::editor::setAsPort(st_, on);
+    vx::editor::setPortrait(st_, on);
     pushAspectToView();
 }
 
@@ -385,8 +385,8 @@ void EditorPage::syncControls() {
     const QString angle = QString::fromStdString(st_.angleText);
     if (angleEdit_->text() != angle) angleEdit_->setText(angle);
     tabs_->setCurrentIndex(st_.settings.tab);
-    proportionList_->setCurrentIndex(st_.settings.props);
-    portraitCheck_->setChecked(st_.settings.asPort);
+    proportionList_->setCurrentIndex(st_.settings.proportion);
+    portraitCheck_->setChecked(st_.settings.portrait);
     syncing_ = was;
 }
 
