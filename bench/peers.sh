@@ -21,10 +21,11 @@ IM=/usr/bin/convert
 
 WORK=${TMPDIR:-/tmp}/vexlane-peers
 mkdir -p "$WORK"
-IN="$WORK/in.tif"
-# Uncompressed TIFF in and out, so the table measures the operation and not a codec.
+IN="$WORK/chelsea-6000x4000.tif"
+# Uncompressed TIFF in and out, so the table measures the operation and not a codec. The input is
+# the repository's small photo fixture scaled up (plasma noise if that fails).
 if [ ! -f "$IN" ]; then
-  "$IM" /work/shared/photos/astronaut.png -filter Lanczos -resize 6000x4000! -depth 8 -type TrueColor \
+  "$IM" tests/fixtures/chelsea_48.png -filter Lanczos -resize 6000x4000! -depth 8 -type TrueColor \
         -compress none "$IN" 2>/dev/null \
   || "$IM" -size 6000x4000 plasma:fractal -depth 8 -type TrueColor -compress none "$IN"
 fi

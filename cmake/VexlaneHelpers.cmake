@@ -17,7 +17,6 @@ function(vx_test name)
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${A_DEPS} vx_testsupport GTest::gtest GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE VX_PHOTOS_DIR="${CMAKE_SOURCE_DIR}/../shared/photos"
-                                             VX_TEST_OUT_DIR="${CMAKE_BINARY_DIR}/test-out")
+  target_compile_definitions(${name} PRIVATE VX_TEST_OUT_DIR="${CMAKE_BINARY_DIR}/test-out")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -27,7 +27,10 @@ fi
 
 JOBS=$(nproc)
 BUILD=${VX_BUILD_DIR:-build}
-if [ ! -f "$BUILD/build.ninja" ]; then
-  cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+# CI builds with -Werror, configuring again so that a tree configured before gets it too.
+WERROR=()
+if [ "${CI:-}" = true ]; then WERROR=(-DVX_WERROR=ON); fi
+if [ ! -f "$BUILD/build.ninja" ] || [ ${#WERROR[@]} -gt 0 ]; then
+  cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${WERROR[@]}" "$@"
 fi
 cmake --build "$BUILD" -j "$JOBS"

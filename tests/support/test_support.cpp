@@ -97,6 +97,6 @@ std::string scratchDir(const std::string& name) {
     return dir;
 }
 
-std::string photosDir() { return VX_PHOTOS_DIR; }
+std::string fixturesDir() { return VX_FIXTURES_DIR; }
 
 }  // namespace vx::test

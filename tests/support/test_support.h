@@ -21,6 +21,7 @@ Image rampImage(int w, int h);
 /// A scratch folder for this test, created fresh.
 std::string scratchDir(const std::string& name);
 
-std::string photosDir();
+/// tests/fixtures in the source tree: the small pictures the suites read (see its README).
+std::string fixturesDir();
 
 }  // namespace vx::test

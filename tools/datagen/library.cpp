@@ -1,9 +1,13 @@
 #include "library.h"
 
+#include <atomic>
+#include <exception>
 #include <filesystem>
+#include <iterator>
 #include <stdexcept>
 
 #include "core/base/file_util.h"
+#include "core/base/parallel.h"
 #include "core/document/picture_io.h"
 #include "core/imageops/geometry.h"
 
@@ -46,6 +50,32 @@ void Library::writeFullAndSmall(const std::string& kind, int n, const Canvas& fu
     sheets_ = false;  // one thumbnail per picture on the sheet is enough
     write("Data/Small/" + kind + "/" + std::to_string(n) + ".jpg", fitInto(img, smallSide));
     sheets_ = sheets;
+}
+
+void Library::writeInParallel(const std::vector<Job>& jobs) {
+    std::vector<Library> parts(jobs.size(), Library(root_, sheets_));
+    std::vector<std::exception_ptr> errors(jobs.size());
+    std::atomic<size_t> next{0};
+    // One loop per pool thread, each taking the next job as it finishes one: a job takes from a few
+    // milliseconds to two seconds, so fixed bands of jobs would leave threads idle at the end.
+    // forEachRow calls inside a job, made on a pool thread, run serially there.
+    forEachRow(threadCount(), [&](int) {
+        for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
+            try {
+                jobs[i](parts[i]);
+            } catch (...) {
+                errors[i] = std::current_exception();
+            }
+        }
+    });
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        if (errors[i]) std::rethrow_exception(errors[i]);
+        count_ += parts[i].count_;
+        for (auto& [folder, thumbs] : parts[i].thumbs_) {
+            std::vector<Image>& into = thumbs_[folder];
+            into.insert(into.end(), std::make_move_iterator(thumbs.begin()), std::make_move_iterator(thumbs.end()));
+        }
+    }
 }
 
 void Library::writeSheets(const std::string& dir) const {

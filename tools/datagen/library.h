@@ -1,5 +1,6 @@
 #pragma once
 // Where generated pictures go: the program folder, plus the thumbnails of the contact sheets.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,6 +22,14 @@ public:
     /// Full picture, and its small copy (long side `smallSide`) made with the bilinear filter.
     void writeFullAndSmall(const std::string& kind, int n, const Canvas& full, int smallSide = 200);
 
+    /// One independent piece of the library: it paints its pictures and writes them into `lib`.
+    using Job = std::function<void(Library& lib)>;
+    /// Run the jobs on the worker threads, one job per thread at a time (its own painting then runs
+    /// serially). Every job draws from its own fixed seeds, so the files are the bytes a serial run
+    /// writes; the file count and the contact-sheet thumbnails are merged in job order, as a serial
+    /// run leaves them. A job's exception is rethrown here once all jobs have finished.
+    void writeInParallel(const std::vector<Job>& jobs);
+
     /// Contact sheets (one PNG per folder) into `dir`.
     void writeSheets(const std::string& dir) const;
     int count() const { return count_; }
@@ -35,14 +44,17 @@ private:
 /// Scale to fit inside box x box with the bilinear area filter.
 Image fitInto(const Image& img, int box);
 
-// The generators, one per group of folders.
-void makeOverlays(Library& lib);     // Data/Small|Full/<kind>, Wood, Pencil
-void makeAreaMasks(Library& lib);    // Area/
-void makeMontage(Library& lib);      // Data/Mix
-void makeTemplates(Library& lib);    // TempFrames, Cards, Custom
-void makePieces(Library& lib);       // SFrames
-void makeShapes(Library& lib);       // Masks, Decor
-void makeTextures(Library& lib);     // Textures
-void makeAppFiles(Library& lib);     // Func, help page
+using Jobs = std::vector<Library::Job>;
+
+// The generators, one per group of folders. Each adds one job per picture (a job paints from its
+// own seed), so all groups' pictures share the threads.
+void makeOverlays(Jobs& jobs);     // Data/Small|Full/<kind>, Wood, Pencil
+void makeAreaMasks(Jobs& jobs);    // Area/
+void makeMontage(Jobs& jobs);      // Data/Mix
+void makeTemplates(Jobs& jobs);    // TempFrames, Cards, Custom
+void makePieces(Jobs& jobs);       // SFrames
+void makeShapes(Jobs& jobs);       // Masks, Decor
+void makeTextures(Jobs& jobs);     // Textures
+void makeAppFiles(Jobs& jobs);     // Func, help page
 
 }  // namespace vx::datagen

@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
     const auto t0 = std::chrono::steady_clock::now();
     try {
         vx::datagen::Library lib(out, !sheets.empty());
-        using Maker = void (*)(vx::datagen::Library&);
+        vx::datagen::Jobs jobs;
+        using Maker = void (*)(vx::datagen::Jobs&);
         const std::pair<const char*, Maker> groups[] = {
             {"overlays", vx::datagen::makeOverlays}, {"area", vx::datagen::makeAreaMasks}, {"montage", vx::datagen::makeMontage},
             {"templates", vx::datagen::makeTemplates}, {"pieces", vx::datagen::makePieces}, {"shapes", vx::datagen::makeShapes},
@@ -35,13 +36,14 @@ int main(int argc, char** argv) {
         bool any = false;
         for (auto [name, make] : groups)
             if (only.empty() || only == name) {
-                make(lib);
+                make(jobs);
                 any = true;
             }
         if (!any) {
             std::cerr << "datagen: no group named " << only << "\n";
             return 2;
         }
+        lib.writeInParallel(jobs);
         if (!sheets.empty()) lib.writeSheets(sheets);
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         std::cout << "datagen: " << lib.count() << " files in " << s << " s\n";

@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "library.h"
 
@@ -513,27 +514,27 @@ Canvas pencil() {
 
 }  // namespace
 
-void makeOverlays(Library& lib) {
-    for (int n = 0; n <= 17; ++n) lib.writeFullAndSmall("Night", n, night(n));
+void makeOverlays(Jobs& jobs) {
+    auto overlay = [&jobs](const char* kind, int n, Canvas (*paint)(int)) {
+        jobs.push_back([=](Library& l) { l.writeFullAndSmall(kind, n, paint(n)); });
+    };
+    for (int n = 0; n <= 17; ++n) overlay("Night", n, night);
     for (int n = 0; n <= 13; ++n) {
-        lib.writeFullAndSmall("Lights", n, lights(n));
-        lib.writeFullAndSmall("SpecLights", n, specLights(n));
-        lib.writeFullAndSmall("ColorLights", n, colorLights(n));
-        lib.writeFullAndSmall("Spot", n, spot(n));
-        lib.writeFullAndSmall("Gradients", n, gradient(n));
+        overlay("Lights", n, lights);
+        overlay("SpecLights", n, specLights);
+        overlay("ColorLights", n, colorLights);
+        overlay("Spot", n, spot);
+        overlay("Gradients", n, gradient);
     }
     for (int n = 0; n <= 11; ++n) {
-        lib.writeFullAndSmall("Stars", n, stars(n));
-        lib.writeFullAndSmall("Atmos", n, atmos(n));
-        lib.writeFullAndSmall("FireLight", n, fireLight(n));
-        lib.writeFullAndSmall("Ancient", n, ancient(n));
-        lib.writeFullAndSmall("Textures", n, dataTexture(n));
+        overlay("Stars", n, stars);
+        overlay("Atmos", n, atmos);
+        overlay("FireLight", n, fireLight);
+        overlay("Ancient", n, ancient);
+        overlay("Textures", n, dataTexture);
     }
-    for (int n = 0; n < 8; ++n) {
-        const Canvas full = wood(n, 1600, 1200);
-        lib.writeFullAndSmall("Wood", n, full, 120);
-    }
-    lib.write("Data/Pencil.jpg", pencil());
+    for (int n = 0; n < 8; ++n) jobs.push_back([n](Library& l) { l.writeFullAndSmall("Wood", n, wood(n, 1600, 1200), 120); });
+    jobs.push_back([](Library& l) { l.write("Data/Pencil.jpg", pencil()); });
 }
 
 }  // namespace vx::datagen

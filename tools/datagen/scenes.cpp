@@ -1,6 +1,8 @@
 // Effect-area masks and the montage pictures.
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "library.h"
 
@@ -137,32 +139,33 @@ Canvas watercolour(int n) {
 
 }  // namespace
 
-void makeAreaMasks(Library& lib) {
-    const char* names[] = {"Down", "Up", "Edges", "VinMax", "Center"};
-    for (int k = 0; k < 5; ++k) lib.write(std::string("Area/") + names[k] + ".jpg", areaMask(k));
+void makeAreaMasks(Jobs& jobs) {
+    static const char* names[] = {"Down", "Up", "Edges", "VinMax", "Center"};
+    for (int k = 0; k < 5; ++k)
+        jobs.push_back([k](Library& l) { l.write(std::string("Area/") + names[k] + ".jpg", areaMask(k)); });
 }
 
-void makeMontage(Library& lib) {
+void makeMontage(Jobs& jobs) {
     int i = 0;
-    auto put = [&](const std::string& name, const Canvas& c) {
+    auto put = [&](const char* name, Canvas (*paint)(int), int n) {
         char buf[64];
-        std::snprintf(buf, sizeof buf, "Data/Mix/%02d_%s.jpg", ++i, name.c_str());
-        lib.write(buf, c);
+        std::snprintf(buf, sizeof buf, "Data/Mix/%02d_%s.jpg", ++i, name);
+        jobs.push_back([rel = std::string(buf), paint, n](Library& l) { l.write(rel, paint(n)); });
     };
-    put("lakeside", landscape(0));
-    put("evening_hills", landscape(1));
-    put("dusk", landscape(2));
-    put("morning_valley", landscape(3));
-    put("clouds", sky(0));
-    put("summer_sky", sky(1));
-    put("warm_bokeh", bokeh(0));
-    put("city_bokeh", bokeh(1));
-    put("white_marble", marble(1));
-    put("green_marble", marble(0));
-    put("aurora", aurora(0));
-    put("watercolour", watercolour(0));
-    put("pastel_wash", watercolour(1));
-    put("mountain_lake", landscape(4));
+    put("lakeside", landscape, 0);
+    put("evening_hills", landscape, 1);
+    put("dusk", landscape, 2);
+    put("morning_valley", landscape, 3);
+    put("clouds", sky, 0);
+    put("summer_sky", sky, 1);
+    put("warm_bokeh", bokeh, 0);
+    put("city_bokeh", bokeh, 1);
+    put("white_marble", marble, 1);
+    put("green_marble", marble, 0);
+    put("aurora", aurora, 0);
+    put("watercolour", watercolour, 0);
+    put("pastel_wash", watercolour, 1);
+    put("mountain_lake", landscape, 4);
 }
 
 }  // namespace vx::datagen

@@ -2,6 +2,8 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "library.h"
 #include "ornaments.h"
@@ -256,23 +258,23 @@ Canvas clip(int n) {
 
 }  // namespace
 
-void makePieces(Library& lib) {
+void makePieces(Jobs& jobs) {
     static const char* names[] = {"gilded_beads", "walnut", "silver_flutes", "golden_leaves", "red_lacquer", "blue_rope",
                                   "black_flutes", "ivory_leaves", "green_beads", "copper_rope", "oak", "brass_flutes"};
     for (int n = 0; n < 24; ++n) {
         char buf[80];
         std::snprintf(buf, sizeof buf, "SFrames/%02d_%s%s.bmp", n + 1, names[n % 12], n >= 12 ? "_wide" : "");
-        lib.write(buf, piece(n));
+        jobs.push_back([rel = std::string(buf), n](Library& l) { l.write(rel, piece(n)); });
     }
 }
 
-void makeShapes(Library& lib) {
+void makeShapes(Jobs& jobs) {
     static const char* masks[] = {"oval", "heart", "star", "soft_vignette", "torn_paper", "brush_stroke", "circle", "rounded",
                                   "cloud", "diamond", "hexagon", "flower", "splatter", "film_burn", "soft_oval", "butterfly"};
     for (int n = 0; n < 16; ++n) {
         char buf[80];
         std::snprintf(buf, sizeof buf, "Masks/%02d_%s.%s", n + 1, masks[n], n % 2 ? "png" : "jpg");
-        lib.write(buf, shapeMask(n));
+        jobs.push_back([rel = std::string(buf), n](Library& l) { l.write(rel, shapeMask(n)); });
     }
     static const char* clips[] = {"heart", "star", "flower", "balloon", "speech_bubble", "ribbon", "butterfly", "snowflake", "sun",
                                   "moon", "leaf", "gift", "crown", "arrow", "cloud", "music_note", "clover", "gem", "sparkle",
@@ -280,7 +282,7 @@ void makeShapes(Library& lib) {
     for (int n = 0; n < 26; ++n) {
         char buf[80];
         std::snprintf(buf, sizeof buf, "Decor/%02d_%s.png", n + 1, clips[n]);
-        lib.write(buf, clip(n));
+        jobs.push_back([rel = std::string(buf), n](Library& l) { l.write(rel, clip(n)); });
     }
 }
 

@@ -138,7 +138,7 @@ void stampPerforation(Canvas& c, Canvas& mask, float r, float step) {
 
 }  // namespace
 
-void makeTemplates(Library& lib) {
+void makeTemplates(Jobs& jobs) {
     // ---- frame templates (TempFrames) ----
     const int W = 1200, H = 900;
     struct Frame {
@@ -192,13 +192,14 @@ void makeTemplates(Library& lib) {
          }},
         {"Silver", {Material::Silver, rectWindow(600, 450, 490, 350, 60), 24, {}, true, 18}, nullptr},
     };
-    for (auto& f : frames) {
-        Pair p = render(W, H, f.d, 3000 + uint32_t(&f - frames.data()));
-        if (f.extra) f.extra(p.tpl, p.mask, f.d);
-        const std::string base = std::string("TempFrames/") + f.name + ".jpg";
-        lib.write(base, p.tpl);
-        lib.write(base + ".jpeg", p.mask);
-    }
+    for (const Frame& f : frames)
+        jobs.push_back([f, seed = 3000 + uint32_t(&f - frames.data())](Library& l) {
+            Pair p = render(W, H, f.d, seed);
+            if (f.extra) f.extra(p.tpl, p.mask, f.d);
+            const std::string base = std::string("TempFrames/") + f.name + ".jpg";
+            l.write(base, p.tpl);
+            l.write(base + ".jpeg", p.mask);
+        });
 
     // ---- card templates (Cards/<category>) ----
     struct Category {
@@ -234,7 +235,7 @@ void makeTemplates(Library& lib) {
     };
     const int CW = 900, CH = 1200;
     for (const auto& cat : cats) {
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 6; ++i) jobs.push_back([cat, i](Library& l) {
             Sdf win;
             switch (i) {
                 case 0: win = rectWindow(450, 560, 340, 420, 12); break;
@@ -248,9 +249,9 @@ void makeTemplates(Library& lib) {
             Pair p = render(CW, CH, d, 5000 + i);
             cat.decorate(p.tpl, win, i);
             const std::string base = std::string("Cards/") + cat.name + "/" + std::to_string(i + 1) + ".jpg";
-            lib.write(base, p.tpl);
-            lib.write(base + ".jpeg", p.mask);
-        }
+            l.write(base, p.tpl);
+            l.write(base + ".jpeg", p.mask);
+        });
     }
 
     // ---- collage templates (Custom): one photo window, a description file, a mask ----
@@ -268,7 +269,7 @@ void makeTemplates(Library& lib) {
         {"Blackboard", Material::Chalk, 260, 150, 680, 520, 3},  {"Vintage", Material::Gold, 330, 120, 540, 620, 1},
         {"Valentine", Material::Pink, 300, 150, 600, 560, 2},
     };
-    for (const auto& k : collages) {
+    for (const Collage& k : collages) jobs.push_back([k, seed = 7000 + uint32_t(&k - collages)](Library& l) {
         const float cx = k.x0 + k.x1 / 2.f, cy = k.y0 + k.y1 / 2.f, hw = k.x1 / 2.f, hh = k.y1 / 2.f;
         Sdf win;
         switch (k.shape) {
@@ -278,7 +279,7 @@ void makeTemplates(Library& lib) {
             default: win = rectWindow(cx, cy, hw, hh); break;
         }
         Design d{k.material, win, 18, c255(250, 246, 236), false, 12};
-        Pair p = render(W, H, d, 7000 + uint32_t(&k - collages));
+        Pair p = render(W, H, d, seed);
         if (k.shape == 2) scatter(p.tpl, win, 40, 30, 990, [&](Rng& r, float x, float y) { paintHeart(p.tpl, x, y, r.range(10, 26), c255(235, 80, 120), 0.85f); });
         if (k.material == Material::Night) scatter(p.tpl, win, 30, 70, 991, [&](Rng& r, float x, float y) { paintStar(p.tpl, x, y, r.range(4, 12), c255(255, 240, 190)); });
         if (k.material == Material::Green) scatter(p.tpl, win, 40, 20, 992, [&](Rng& r, float x, float y) { paintFlower(p.tpl, x, y, r.range(18, 30), c255(250, 250, 255), c255(250, 200, 60)); });
@@ -288,11 +289,11 @@ void makeTemplates(Library& lib) {
                 p.tpl.paint([&](float px, float py) { return sdPolygon(px, py, x, y, 46, 4, a * kPi / 2 + kPi / 4); }, grey(0.12f), x - 50, y - 50, x + 50, y + 50);
         }
         const std::string name = k.name;
-        lib.write("Custom/" + name + ".jpg", p.tpl);
-        lib.write("Custom/InMask/" + name + ".jpg", p.mask);
-        lib.writeText("Custom/" + name + ".INI", "[Frame]\r\nx0=" + std::to_string(k.x0) + "\r\ny0=" + std::to_string(k.y0) + "\r\nx1=" +
-                                                     std::to_string(k.x1) + "\r\ny1=" + std::to_string(k.y1) + "\r\n");
-    }
+        l.write("Custom/" + name + ".jpg", p.tpl);
+        l.write("Custom/InMask/" + name + ".jpg", p.mask);
+        l.writeText("Custom/" + name + ".INI", "[Frame]\r\nx0=" + std::to_string(k.x0) + "\r\ny0=" + std::to_string(k.y0) + "\r\nx1=" +
+                                                   std::to_string(k.x1) + "\r\ny1=" + std::to_string(k.y1) + "\r\n");
+    });
 }
 
 }  // namespace vx::datagen

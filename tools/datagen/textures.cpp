@@ -147,25 +147,25 @@ Canvas funcPicture(int n) {
 
 }  // namespace
 
-void makeTextures(Library& lib) {
+void makeTextures(Jobs& jobs) {
     static const char* names[] = {"paper", "parchment", "canvas", "linen", "kraft", "marble", "granite", "planks", "denim",
                                   "leather", "brushed_metal", "cork", "sand", "bricks", "dots", "stripes", "felt", "concrete"};
     for (int n = 0; n < 18; ++n) {
         char buf[80];
         std::snprintf(buf, sizeof buf, "Textures/%02d_%s.jpg", n + 1, names[n]);
-        lib.write(buf, texture(n));
+        jobs.push_back([rel = std::string(buf), n](Library& l) { l.write(rel, texture(n)); });
     }
 }
 
-void makeAppFiles(Library& lib) {
+void makeAppFiles(Jobs& jobs) {
     static const char* names[] = {"editor", "auto_enhance", "effects", "frame_templates", "frame_generator", "card_templates",
                                   "borders", "collage", "masks", "accents", "decorations", "captions"};
     for (int n = 0; n < 12; ++n) {
         char buf[80];
         std::snprintf(buf, sizeof buf, "Func/%02d_%s.jpg", n + 1, names[n]);
-        lib.write(buf, funcPicture(n));
+        jobs.push_back([rel = std::string(buf), n](Library& l) { l.write(rel, funcPicture(n)); });
     }
-    lib.writeText("Help.html", R"(<!DOCTYPE html>
+    jobs.push_back([](Library& l) { l.writeText("Help.html", R"(<!DOCTYPE html>
 <html lang="cs"><head><meta charset="utf-8"><title>Vexlane – nápověda</title>
 <style>body{font-family:sans-serif;max-width:46em;margin:2em auto;line-height:1.5;color:#222}h1{color:#1f6fb2}</style></head>
 <body>
@@ -184,7 +184,7 @@ vytiskněte nebo zkopírujte.</p>
 </ol>
 <p>Každý krok lze vrátit příkazem <b>Vrátit</b> (Ctrl+Z) a znovu provést příkazem <b>Obnovit</b> (Ctrl+Y).</p>
 </body></html>
-)");
+)"); });
 }
 
 }  // namespace vx::datagen

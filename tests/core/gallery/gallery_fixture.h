@@ -59,14 +59,9 @@ inline std::string galleryProgramDir() {
     return dir;
 }
 
-/// A small photo (a shared sample reduced to 48 pixels wide): real edges, flat parts and colours.
+/// A small photo (48 x 31, tests/fixtures/chelsea_48.png): real edges, flat parts and colours.
 inline Image smallPhoto() {
-    static const Image photo = [] {
-        Image p = document::readImage(photosDir() + "/chelsea.png");
-        imageops::Resample(p, 48, -1, imageops::kFilterLinear);
-        p.dropAlpha();
-        return p;
-    }();
+    static const Image photo = document::readImage(fixturesDir() + "/chelsea_48.png");
     return photo;
 }
 

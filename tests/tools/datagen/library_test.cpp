@@ -237,10 +237,18 @@ TEST(DataLibrary, PiecesMasksClipArtTexturesAndMore) {
     EXPECT_TRUE(fs::exists(at("Help.html")));
 }
 
+// Pictures are painted side by side; the files, and the order of the thumbnails on the contact
+// sheet (written into the same folder), must not depend on which picture finished first.
 TEST(DataLibrary, GeneratorIsDeterministicForAnyThreadCount) {
     const std::string a = test::scratchDir("datagen_a"), b = test::scratchDir("datagen_b");
-    ASSERT_EQ(std::system((std::string("VEXLANE_THREADS=1 ") + VX_DATAGEN + " " + a + " --only textures >/dev/null").c_str()), 0);
-    ASSERT_EQ(std::system((std::string("VEXLANE_THREADS=7 ") + VX_DATAGEN + " " + b + " --only textures >/dev/null").c_str()), 0);
+    const auto generate = [](const std::string& threads, const std::string& dir) {
+        return std::system(("VEXLANE_THREADS=" + threads + " " + VX_DATAGEN + " " + dir + " --only textures --sheets " + dir +
+                            "/sheets >/dev/null")
+                               .c_str());
+    };
+    ASSERT_EQ(generate("1", a), 0);
+    ASSERT_EQ(generate("7", b), 0);
+    ASSERT_TRUE(fs::is_regular_file(a + "/sheets/Textures.png"));
     const auto files = [](const std::string& d) {
         std::vector<std::string> v;
         for (auto& e : fs::recursive_directory_iterator(d))
