@@ -86,7 +86,10 @@ std::string dialogFilter(const FileType& t) { return std::string(t.name) + " (" 
 
 std::vector<std::string> openDialogFilters() {
     std::string all;
-    for (const FileType& t : kRead) all += (all.empty() ? "" : " ") + patterns(t);
+    for (const FileType& t : kRead) {
+        if (!all.empty()) all += ' ';
+        all += patterns(t);
+    }
     std::vector<std::string> out{"Všechny obrázky (" + all + ")", "Všechny soubory (*)"};
     for (const FileType& t : kRead) out.push_back(dialogFilter(t));
     return out;

@@ -11,7 +11,10 @@ TEST(FileTypes, DialogsListExactlyWhatTheReadersAndWritersTake) {
     ASSERT_EQ(open.size(), readTypes().size() + 2);
     EXPECT_EQ(open[1], "Všechny soubory (*)");
     // "Všechny obrázky (*.tif *.tiff ...)": every readable extension as a whole pattern.
-    const std::string all = " " + open[0].substr(open[0].find('(') + 1, open[0].size() - open[0].find('(') - 2) + " ";
+    const size_t from = open[0].find('(') + 1;
+    std::string all(1, ' ');
+    all.append(open[0], from, open[0].size() - from - 1);
+    all.push_back(' ');
     for (const std::string& ext : readableExtensions()) {
         EXPECT_NE(all.find(" *." + ext + " "), std::string::npos) << ext;
         EXPECT_TRUE(canReadExtension(ext)) << ext;
