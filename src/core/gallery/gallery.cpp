@@ -143,7 +143,9 @@ Outcome applyVariant(Document& doc, const ApplyRequest& req) {
     Image result = base;
     const RunContext ctx{.thumbnail = false, .settings = &settings, .progress = req.progress,
                          .background = doc.background(), .seeded = req.seeded};
-    const Outcome run = runVariant(result, req.category, req.mode, mode->slots > 0 ? req.variant : 0, ctx);
+    // A notice (texture paper with no texture) still brings a result: it is applied like any
+    // other, and the notice goes back to the caller to be shown.
+    Outcome run = runVariant(result, req.category, req.mode, mode->slots > 0 ? req.variant : 0, ctx);
     if (!run.ok()) return run;
 
     doc.revertToBase();
@@ -161,7 +163,7 @@ Outcome applyVariant(Document& doc, const ApplyRequest& req) {
     }
     doc.notifyImageChanged();
     doc.requestRepaint();
-    return Outcome::done();
+    return run;
 }
 
 // ---- Gallery --------------------------------------------------------------------------------
@@ -190,7 +192,7 @@ bool Gallery::rebuild(Document& doc, int k, std::vector<std::string>* messages) 
                              .background = doc.background(), .seeded = false};
         for (int i = 0; i < m->slots; ++i) {
             const Outcome o = m->thumbnail(g.cells[size_t(i)], i, ctx);
-            if (!o.ok() && messages) messages->push_back(o.message);
+            if (!o.message.empty() && messages) messages->push_back(o.message);
             if (cellReady) cellReady(k, i);
         }
         g.selected = m->slots - 1;
