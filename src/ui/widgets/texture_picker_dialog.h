@@ -4,7 +4,11 @@
 #include <QDialog>
 #include <QString>
 
+class QPushButton;
+
 namespace vx::ui {
+
+class ThumbGrid;
 
 class TexturePickerDialog : public QDialog {
     Q_OBJECT
@@ -15,6 +19,13 @@ public:
     bool choose();
     /// The selected texture's file, empty when none is selected.
     QString selectedTexture() const;
+
+private:
+    void fillGrid();
+
+    ThumbGrid* textureGrid_ = nullptr;     // MV1
+    QPushButton* okButton_ = nullptr;      // sButton32, "ANO"
+    QPushButton* cancelButton_ = nullptr;  // CancelButton, "Zrušit"
 };
 
 }  // namespace vx::ui
