@@ -64,7 +64,7 @@ void list(std::ostream& out) {
         for (size_t m = 0; m < c.modes.size(); ++m) {
             const ModeInfo& mode = c.modes[m];
             out << "  " << k << "." << m << " " << mode.caption << "  ";
-            if (mode.slots > 0) out << "slots " << mode.slots;
+            if (mode.slotCount > 0) out << "slots " << mode.slotCount;
             else out << "panel " << panelName(mode.panel);
             out << "  thumbnail reads " << join(readsList(mode.thumbReads)) << "  full size reads "
                 << join(readsList(mode.fullReads)) << "\n";
@@ -109,8 +109,9 @@ Loaded load(const std::string& in) {
     return l;
 }
 
-// The effect on one picture, in place; exit code and message.
-int compute(const Job& job, Image& img, std::string& message) {
+// The effect on one picture, in place; exit code and message. A result made with a notice (the
+// pencil drawing on texture paper without a texture) succeeds and hands the notice back.
+int compute(const Job& job, Image& img, std::string& message, std::string& notice) {
     // Each file draws from the same seed, so a batch gives what single runs give.
     if (job.seeded) seedRandom(job.seed);
     effects::Outcome o;
@@ -135,10 +136,13 @@ int compute(const Job& job, Image& img, std::string& message) {
         o = applyVariant(doc, req);
         img = std::move(doc.layers().picture());
     }
-    if (o.ok()) return kOk;
+    if (o.ok()) {
+        notice = o.message;
+        return kOk;
+    }
     message = o.message;
-    // A data or mask picture that cannot be read is a file error; anything else (texture paper
-    // without a texture) is a choice the command line got wrong.
+    // A data, mask or texture picture that cannot be read is a file error; anything else is a
+    // choice the command line got wrong.
     return o.file.empty() ? kUsage : kFileError;
 }
 
@@ -168,7 +172,7 @@ int runEffect(const std::vector<std::string>& a, std::ostream& out, std::ostream
             continue;
         }
         const bool takesValue = s == "--area" || s == "--transparency" || s == "--set" || s == "--home" ||
-                                s == "--seed" || s == "--threads" || s == "-o";
+                                s == "--seed" || s == "--threads" || s == "--texture" || s == "-o";
         if (takesValue) {
             if (i + 1 >= a.size()) throw Usage{s + " needs a value"};
             const std::string& v = a[++i];
@@ -192,6 +196,8 @@ int runEffect(const std::vector<std::string>& a, std::ostream& out, std::ostream
                 job.seed = uint64_t(n);
             } else if (s == "--threads") {
                 setThreadCount(intOption("--threads", v, 1, 1024));
+            } else if (s == "--texture") {
+                job.settings.pencil.texture = v;  // the texture picker's selection
             } else {
                 outDir = v;
             }
@@ -211,10 +217,10 @@ int runEffect(const std::vector<std::string>& a, std::ostream& out, std::ostream
     const ModeInfo& mode = cat.modes[size_t(job.mode)];
     long long v = 0;
     if (!toInt(pos[n - 1], v)) throw Usage{"VARIANT must be a whole number, got '" + pos[n - 1] + "'"};
-    if (mode.slots > 0 && (v < 0 || v >= mode.slots))
-        throw Usage{std::string(mode.caption) + " has variants 0.." + std::to_string(mode.slots - 1)};
-    job.variant = mode.slots > 0 ? int(v) : 0;  // panel modes ignore the variant
-    if (job.thumbnail && mode.slots == 0) throw Usage{std::string(mode.caption) + " has no thumbnails"};
+    if (mode.slotCount > 0 && (v < 0 || v >= mode.slotCount))
+        throw Usage{std::string(mode.caption) + " has variants 0.." + std::to_string(mode.slotCount - 1)};
+    job.variant = mode.slotCount > 0 ? int(v) : 0;  // panel modes ignore the variant
+    if (job.thumbnail && mode.slotCount == 0) throw Usage{std::string(mode.caption) + " has no thumbnails"};
     if (job.thumbnail && (areaGiven || job.area.transparencyChecked))
         throw Usage{"--area and --transparency belong to the full-size run, not to --thumbnail"};
     if (!job.seeded) randomize();
@@ -269,9 +275,10 @@ int runEffect(const std::vector<std::string>& a, std::ostream& out, std::ostream
     for (size_t i = 0; i < files.size(); ++i) {
         Loaded cur = next.get();
         if (i + 1 < files.size()) next = std::async(std::launch::async, load, files[i + 1].first);
-        std::string message = cur.message;
+        std::string message = cur.message, notice;
         int rc = cur.rc;
-        if (rc == kOk) rc = compute(job, cur.img, message);
+        if (rc == kOk) rc = compute(job, cur.img, message, notice);
+        if (!notice.empty()) err << "vexlane-cli: " << notice << "\n";  // told, and the result is written
         if (writing.valid()) {
             const Written w = writing.get();
             note(writingIndex, w.rc, w.message);

@@ -3,6 +3,7 @@
 //
 //   vexlane-cli effect IN OUT CATEGORY MODE VARIANT [--area N] [--transparency T]
 //                      [--set Name=Value ...] [--thumbnail] [--home DIR] [--seed N] [--threads N]
+//                      [--texture FILE]   (the texture picker's selection: the pencil drawing's paper)
 //   vexlane-cli effect IN... -o DIR CATEGORY MODE VARIANT [options]   (several inputs)
 //   vexlane-cli effect --list          (also: vexlane-cli effects --list)
 #include <iosfwd>
@@ -13,7 +14,8 @@ namespace vx::cli {
 
 /// Runs the command with the arguments after "effect" (or "effects"). Listings go to `out`;
 /// messages and the batch progress line to `err`. Exit 0 on success, 2 on a usage error, 1 on a
-/// file error (an input, output, data or mask picture that cannot be read or written).
+/// file error (an input, output, data, mask or texture picture that cannot be read or written).
+/// A result made with a notice ("Please select texture.") prints it on `err` and is written (exit 0).
 int runEffectCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace vx::cli

@@ -9,17 +9,27 @@
 
 namespace vx::effects {
 
-/// What an effect routine tells its caller: done, or a message for the user. A data picture that
-/// cannot be read leaves the picture as it was; see each routine for its other messages.
+/// What an effect routine tells its caller. Three cases:
+/// - done: the result was made, nothing to say;
+/// - a notice: the result was made, and the message is for the user to read (texture paper with
+///   no texture selected: the drawing is made on the picture itself);
+/// - a failure: nothing was made and the picture is as it was (a data picture that cannot be
+///   read, a variant that does not exist); see each routine for its messages.
+/// ok() asks whether there is a result (true for the first two); a caller that talks to the user
+/// shows `message` whenever it is not empty.
 struct [[nodiscard]] Outcome {
-    std::string message;  ///< empty when the routine ran
+    std::string message;  ///< empty when there is nothing to tell
     std::string file;     ///< the data picture that could not be read, if that was the cause
     std::string reason;   ///< why it could not be read
-    bool ok() const { return message.empty(); }
+    bool madeResult = true;  ///< false: a failure, the picture was left alone
+    bool ok() const { return madeResult; }
+    /// A result was made and comes with a message.
+    bool isNotice() const { return madeResult && !message.empty(); }
     static Outcome done() { return {}; }
-    static Outcome failed(std::string msg) { return {std::move(msg), {}, {}}; }
+    static Outcome notice(std::string msg) { return {std::move(msg), {}, {}, true}; }
+    static Outcome failed(std::string msg) { return {std::move(msg), {}, {}, false}; }
     static Outcome unreadable(const std::string& file, const std::string& reason) {
-        return {"Cannot read the data picture " + file + ": " + reason, file, reason};
+        return {"Cannot read the data picture " + file + ": " + reason, file, reason, false};
     }
 };
 

@@ -79,8 +79,9 @@ struct PencilSettings {
     std::string texture;                  ///< the texture picker's selection (a file); empty: none
 };
 
-/// `PencilDrawing`. With texture paper and no texture selected it returns "Please select texture."
-/// and draws on the unchanged picture; hatching needs Data/Pencil.jpg (missing: unchanged + message).
+/// `PencilDrawing`. With texture paper and no texture selected the drawing is made on the
+/// unchanged picture as paper and comes back with the notice "Please select texture.". A texture
+/// or Data/Pencil.jpg (hatching) that cannot be read is a failure: the picture is left alone.
 Outcome PencilDrawing(Image& img, const PencilSettings& s, Progress* progress = nullptr);
 
 /// The wood panel `FirePan`.

@@ -44,11 +44,13 @@ Outcome PencilDrawing(Image& img, const PencilSettings& s, Progress* progress) {
     Image hatching;
     if (s.paper == PencilPaper::Hatching)
         if (Outcome o = DataLibrary::load(DataLibrary::pencilPath(), hatching); !o.ok()) return o;
+    // Texture paper with no texture selected is no failure: the user is told, and the drawing is
+    // made on the picture itself as paper.
     Outcome outcome = Outcome::done();
     Image texture;
     if (s.paper == PencilPaper::Texture) {
-        if (s.texture.empty()) outcome = Outcome::failed("Please select texture.");
-        else if (Outcome o = DataLibrary::load(s.texture, texture); !o.ok()) outcome = o;
+        if (s.texture.empty()) outcome = Outcome::notice("Please select texture.");
+        else if (Outcome o = DataLibrary::load(s.texture, texture); !o.ok()) return o;
     }
     imageops::ConvertTo24Bit(img);
     img.dropAlpha();

@@ -14,9 +14,9 @@ using namespace registry_args;
 Bgr colourArg(const ArgValue& v, const OpContext& ctx) { return v.isBackground ? ctx.background : v.colour; }
 
 void check(const Outcome& o) {
-    // Only an unreadable file is an error here; the texture message is a hint for the panel's
-    // user (the command line cannot choose a texture), and the drawing is still made.
-    if (!o.ok() && !o.file.empty()) throw document::ImageIoError(o.file, o.reason);
+    // A failure here is always an unreadable file. The texture notice is a hint for the panel's
+    // user (op has no texture picker), and the drawing is made all the same.
+    if (!o.ok()) throw document::ImageIoError(o.file, o.reason);
 }
 
 constexpr double kNavy = double(RGBToColor(rgb(0, 0, 128)));

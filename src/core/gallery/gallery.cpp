@@ -143,7 +143,9 @@ Outcome applyVariant(Document& doc, const ApplyRequest& req) {
     Image result = base;
     const RunContext ctx{.thumbnail = false, .settings = &settings, .progress = req.progress,
                          .background = doc.background(), .seeded = req.seeded};
-    const Outcome run = runVariant(result, req.category, req.mode, mode->slots > 0 ? req.variant : 0, ctx);
+    // A notice (texture paper with no texture) still brings a result: it is applied like any
+    // other, and the notice goes back to the caller to be shown.
+    Outcome run = runVariant(result, req.category, req.mode, mode->slotCount > 0 ? req.variant : 0, ctx);
     if (!run.ok()) return run;
 
     doc.revertToBase();
@@ -161,7 +163,7 @@ Outcome applyVariant(Document& doc, const ApplyRequest& req) {
     }
     doc.notifyImageChanged();
     doc.requestRepaint();
-    return Outcome::done();
+    return run;
 }
 
 // ---- Gallery --------------------------------------------------------------------------------
@@ -181,23 +183,23 @@ bool Gallery::rebuild(Document& doc, int k, std::vector<std::string>* messages) 
     if (!m) return false;
     settingsButton_ = m->setupPage >= 0;
     bool built = false;
-    if (m->slots > 0 && doc.workingImage().width() >= 6) {
+    if (m->slotCount > 0 && doc.workingImage().width() >= 6) {
         ThumbGrid& g = grids[size_t(k)];
         // Reduced once, then copied: N variants cost N small runs.
         const Image source = thumbnailSource(doc.workingImage());
-        g.cells.assign(size_t(m->slots), source);
+        g.cells.assign(size_t(m->slotCount), source);
         const RunContext ctx{.thumbnail = true, .settings = &settings, .progress = nullptr,
                              .background = doc.background(), .seeded = false};
-        for (int i = 0; i < m->slots; ++i) {
+        for (int i = 0; i < m->slotCount; ++i) {
             const Outcome o = m->thumbnail(g.cells[size_t(i)], i, ctx);
-            if (!o.ok() && messages) messages->push_back(o.message);
+            if (!o.message.empty() && messages) messages->push_back(o.message);
             if (cellReady) cellReady(k, i);
         }
-        g.selected = m->slots - 1;
+        g.selected = m->slotCount - 1;
         built = true;
     }
     doc.commitToBase();
-    return built || m->slots == 0;
+    return built || m->slotCount == 0;
 }
 
 void Gallery::changePage(Document& doc, int k, std::vector<std::string>* messages) {
@@ -218,7 +220,7 @@ Outcome Gallery::apply(Document& doc, effects::Progress* progress, bool seeded) 
     if (!m) return Outcome::failed("No such effect mode.");
     const ThumbGrid& g = grids[size_t(category)];
     // Nothing to apply before the grid of this mode was built (no picture yet, no cell).
-    if (m->slots > 0 && (int(g.cells.size()) != m->slots || g.selected < 0))
+    if (m->slotCount > 0 && (int(g.cells.size()) != m->slotCount || g.selected < 0))
         return Outcome::failed("No effect selected.");
     return applyVariant(doc, {.category = category, .mode = mode[size_t(category)], .variant = g.selected,
                               .settings = &settings, .area = area, .progress = progress, .seeded = seeded});

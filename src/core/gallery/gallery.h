@@ -88,8 +88,10 @@ struct ApplyRequest {
 /// is left as it is, so a second apply replaces the first.
 ///
 /// When the run cannot be done (a data or mask picture cannot be read, no such variant) the
-/// document is left exactly as it was and the message comes back: the user never gets an
-/// unchanged picture recorded as the effect.
+/// document is left exactly as it was and the failure comes back: the user never gets an
+/// unchanged picture recorded as the effect. A run that made its result with a notice (the pencil
+/// drawing on texture paper with no texture selected) is applied as usual and the notice comes
+/// back for the caller to show.
 ///
 /// A variant that changes the picture's size (a quarter turn of an oblong picture, combination
 /// variants 0 and 1) has no pixel-for-pixel counterpart in the unchanged picture, so no merge is
@@ -120,7 +122,7 @@ public:
     /// reduced copy made once, N copies, thumbnail runs in slot order, the last slot selected), then
     /// commit to the base copy. Panel modes build no grid (the old cells stay behind the panel). The width
     /// guard applies here too: a 1 x 1 picture has nothing to show in 200-pixel cells.
-    /// Messages of failed thumbnail runs (missing data pictures) are added to `messages`.
+    /// Messages of thumbnail runs (missing data pictures) are added to `messages`.
     bool rebuild(document::Document& doc, int k, std::vector<std::string>* messages = nullptr);
     /// A category page change: commit to the base copy, then rebuild the current category.
     void changePage(document::Document& doc, int k, std::vector<std::string>* messages = nullptr);

@@ -1,12 +1,15 @@
 // vexlane-cli edit and effect: the editor's recipes and the gallery's variants on files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "core/base/paths.h"
 #include "cli_harness.h"
 #include "core/document/picture_io.h"
+#include "core/effects/drawing_effects.h"
 #include "support/test_support.h"
 
 namespace vx::test {
@@ -100,6 +103,76 @@ TEST_F(CliEditTest, EffectListsTheGalleryAndAppliesAVariant) {
     EXPECT_NE(noData.err.find("Night"), std::string::npos) << noData.err;
     EXPECT_FALSE(std::filesystem::exists(dir + "/night.png"));
     setProgramDir("");
+}
+
+// "Umělecký" -> "Kreslící tužka" with texture paper ("Textura"), as the pencil panel sets it.
+std::vector<std::string> pencilOnTexture(const std::string& in, const std::string& out) {
+    return {"effect", in, out, "Umělecký", "Kreslící tužka", "0", "--set", "PenDText=1"};
+}
+
+TEST_F(CliEditTest, PencilOnTexturePaperWithoutTextureSaysSoAndWritesTheDrawing) {
+    const std::string out = dir + "/pencil.png";
+    const Result r = run(pencilOnTexture(in, out));
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("Please select texture."), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;  // one line
+    ASSERT_TRUE(std::filesystem::exists(out));
+    // The drawing made on the input itself as paper.
+    Image expected = document::readImage(in);
+    effects::PencilSettings s;
+    s.paper = effects::PencilPaper::Texture;
+    EXPECT_TRUE(effects::PencilDrawing(expected, s).isNotice());
+    EXPECT_FALSE(expected.sameAs(document::readImage(in)));
+    EXPECT_TRUE(sameImage(expected, document::readImage(out), "cli_pencil_no_texture"));
+}
+
+TEST_F(CliEditTest, TextureOptionIsTheTexturePickersSelection) {
+    // A flat input has no edges: the drawing is only its paper, the texture tiled from the
+    // top-left corner (a 2 x 2 texture on 5 x 3: columns 0 1 0 1 0, rows 0 1 0).
+    Image texture(2, 2);
+    const Bgr texels[4] = {rgb(250, 10, 10), rgb(10, 250, 10), rgb(10, 10, 250), rgb(0, 0, 0)};
+    for (int i = 0; i < 4; ++i) texture.set(i % 2, i / 2, texels[i]);
+    const std::string textureFile = dir + "/texture.png";
+    document::writeImage(textureFile, texture);
+    const std::string flat = dir + "/flat.png";
+    document::writeImage(flat, Image::filled(5, 3, rgb(60, 70, 80)));
+
+    std::vector<std::string> args = pencilOnTexture(flat, dir + "/tiled.png");
+    args.insert(args.end(), {"--texture", textureFile});
+    const Result r = run(args);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    Image expected(5, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) expected.set(x, y, texels[(y % 2) * 2 + x % 2]);
+    EXPECT_TRUE(sameImage(expected, document::readImage(dir + "/tiled.png"), "cli_pencil_texture"));
+
+    // Colour paper ignores the selection, as the panel does.
+    const Result colour = run({"effect", flat, dir + "/white.png", "Umělecký", "Kreslící tužka", "0", "--texture",
+                               textureFile});
+    ASSERT_EQ(colour.code, 0) << colour.err;
+    EXPECT_TRUE(sameImage(Image::filled(5, 3, rgb(255, 255, 255)), document::readImage(dir + "/white.png"), "cli_white"));
+}
+
+TEST_F(CliEditTest, TextureThatCannotBeReadIsAFileErrorAndWritesNothing) {
+    const std::string notPicture = dir + "/notes.png";
+    {
+        std::ofstream f(notPicture);
+        f << "not a picture";
+    }
+    for (const std::string& texture : {dir + "/missing.png", notPicture}) {
+        const std::string out = dir + "/never.png";
+        std::vector<std::string> args = pencilOnTexture(in, out);
+        args.insert(args.end(), {"--texture", texture});
+        const Result r = run(args);
+        EXPECT_EQ(r.code, 1) << texture << ": " << r.err;
+        EXPECT_NE(r.err.find(texture), std::string::npos) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(out)) << texture;
+    }
+    std::vector<std::string> noValue = pencilOnTexture(in, dir + "/never.png");
+    noValue.push_back("--texture");
+    EXPECT_EQ(run(noValue).code, 2);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/never.png"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -451,7 +452,54 @@ TEST_F(PencilDrawingTest, TexturePaperWithoutTextureSaysSoAndDrawsOnThePicture) 
     s.paper = PencilPaper::Texture;
     const Outcome o = PencilDrawing(img, s);
     EXPECT_EQ(o.message, "Please select texture.");
+    EXPECT_TRUE(o.ok());  // a notice: the drawing was made
+    EXPECT_TRUE(o.isNotice());
     EXPECT_TRUE(sameImage(photo, img));  // flat: the drawing adds no strokes on the unchanged paper
+}
+
+TEST_F(PencilDrawingTest, WithoutTextureThePhotoItselfIsThePaper) {
+    // The photo as its own texture, the same size, tiles exactly once: the paper is then the
+    // unchanged photo, which is what the drawing without a texture must use.
+    const Image photo = drawingPhoto();
+    const std::string self = dir_ + "/self.png";
+    document::writeImage(self, photo);
+    for (int style = 0; style < 3; ++style) {
+        PencilSettings s;
+        s.style = style;
+        s.thickness = 20;
+        s.pencilColour = rgb(0, 100, 0);
+        s.paper = PencilPaper::Texture;
+        Image noTexture = photo;
+        const Outcome o = PencilDrawing(noTexture, s);
+        EXPECT_TRUE(o.isNotice()) << style;
+        s.texture = self;
+        Image ownTexture = photo;
+        const Outcome withTexture = PencilDrawing(ownTexture, s);
+        EXPECT_TRUE(withTexture.ok() && withTexture.message.empty()) << style << ": " << withTexture.message;
+        EXPECT_TRUE(sameImage(ownTexture, noTexture, "pencil_no_texture")) << style;
+        EXPECT_FALSE(noTexture.sameAs(photo)) << style;  // strokes were drawn
+    }
+}
+
+TEST_F(PencilDrawingTest, UnreadableTextureIsAFailureAndLeavesThePicture) {
+    const std::string text = dir_ + "/not_a_picture.png";
+    {
+        FILE* f = std::fopen(text.c_str(), "wb");
+        std::fputs("plain text", f);
+        std::fclose(f);
+    }
+    for (const std::string& file : {dir_ + "/missing.png", text}) {
+        const Image photo = drawingPhoto();
+        Image img = photo;
+        PencilSettings s;
+        s.paper = PencilPaper::Texture;
+        s.texture = file;
+        const Outcome o = PencilDrawing(img, s);
+        EXPECT_FALSE(o.ok()) << file;
+        EXPECT_EQ(o.file, file);
+        EXPECT_NE(o.message.find(file), std::string::npos) << o.message;
+        EXPECT_TRUE(sameImage(photo, img)) << file;
+    }
 }
 
 TEST_F(PencilDrawingTest, TexturePaperTilesFromTheTopLeft) {

@@ -357,6 +357,75 @@ TEST(GalleryApply, FailuresLeaveTheDocumentAsItWas) {
     test::galleryProgramDir();
 }
 
+// "Umělecký" -> "Kreslící tužka" with texture paper ("Textura").
+struct PencilOnTexture {
+    Gallery gallery;
+    PencilOnTexture(Document& doc, const std::string& texture) {
+        gallery.changePage(doc, categoryIndex("Umělecký"));
+        gallery.changeMode(doc, gallery.category, modeIndex(gallery.category, "Kreslící tužka"));
+        EXPECT_EQ(gallery.panelShown(gallery.category), Panel::Pencil);
+        setControl(gallery.settings, "PenDText", 1);
+        gallery.settings.pencil.texture = texture;
+    }
+};
+
+TEST(GalleryApply, PencilOnTexturePaperWithoutTextureAppliesTheDrawingAndSaysSo) {
+    const Image photo = test::smallPhoto();
+    Document doc;
+    open(doc, photo);
+    PencilOnTexture pencil(doc, "");
+    ASSERT_FALSE(doc.canUndo());  // the page change and the mode change record nothing
+    const effects::Outcome o = pencil.gallery.apply(doc);
+    EXPECT_TRUE(o.ok());
+    EXPECT_EQ(o.message, "Please select texture.");
+    // The drawing on the photo itself as paper, recorded as one step of its own.
+    Image expected = photo;
+    EXPECT_TRUE(effects::PencilDrawing(expected, pencil.gallery.settings.pencil).isNotice());
+    EXPECT_FALSE(expected.sameAs(photo));
+    EXPECT_TRUE(sameImage(expected, doc.workingImage(), "pencil_no_texture"));
+    EXPECT_EQ(doc.history().undoCaption, "Undo Effects");
+    ASSERT_TRUE(doc.undo());
+    EXPECT_TRUE(sameImage(photo, doc.workingImage(), "undone"));
+    EXPECT_FALSE(doc.canUndo());
+}
+
+TEST(GalleryApply, PencilOnTexturePaperTilesTheSelectedTexture) {
+    // A flat photo has no edges, so the drawing shows only its paper: the 3 x 2 texture repeated
+    // from the top-left corner, cut by the right and bottom edges (7 x 5: 2 1/3 by 2 1/2 copies).
+    const std::string dir = test::scratchDir("gallery_pencil_texture");
+    Image texture(3, 2);
+    const Bgr texels[6] = {rgb(10, 20, 30), rgb(200, 100, 50), rgb(90, 90, 90),
+                           rgb(255, 0, 128), rgb(40, 160, 220), rgb(0, 0, 0)};
+    for (int i = 0; i < 6; ++i) texture.set(i % 3, i / 3, texels[i]);
+    const std::string file = dir + "/paper.png";
+    document::writeImage(file, texture);
+    const Image photo = Image::filled(7, 5, rgb(120, 130, 140));
+    Document doc;
+    open(doc, photo);
+    PencilOnTexture pencil(doc, file);
+    const effects::Outcome o = pencil.gallery.apply(doc);
+    EXPECT_TRUE(o.ok());
+    EXPECT_EQ(o.message, "");
+    Image expected(7, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) expected.set(x, y, texels[(y % 2) * 3 + x % 3]);
+    EXPECT_TRUE(sameImage(expected, doc.workingImage(), "pencil_texture"));
+    EXPECT_EQ(doc.history().undoCaption, "Undo Effects");
+}
+
+TEST(GalleryApply, PencilWithAnUnreadableTextureLeavesTheDocument) {
+    const std::string missing = test::scratchDir("gallery_pencil_missing") + "/none.png";
+    const Image photo = test::smallPhoto();
+    Document doc;
+    open(doc, photo);
+    PencilOnTexture pencil(doc, missing);
+    const effects::Outcome o = pencil.gallery.apply(doc);
+    EXPECT_FALSE(o.ok());
+    EXPECT_EQ(o.file, missing);
+    EXPECT_TRUE(doc.workingImage().sameAs(photo));
+    EXPECT_FALSE(doc.canUndo());
+}
+
 TEST(GalleryApply, FullSizeRunsReportProgress) {
     struct Counter : effects::Progress {
         int calls = 0, last = 0, total = 0, finishedCalls = 0;
@@ -405,7 +474,7 @@ TEST(GalleryModes, EveryFullSizeVariantChangesThePicture) {
     for (int k = 0; k < kCategoryCount; ++k)
         for (int m = 0; m < int(categories()[size_t(k)].modes.size()); ++m) {
             const ModeInfo& mode = categories()[size_t(k)].modes[size_t(m)];
-            for (int v = 0; v < std::max(mode.slots, 1); ++v) {
+            for (int v = 0; v < std::max(mode.slotCount, 1); ++v) {
                 const RunResult r = runSeeded(photo, k, m, v, false, s);
                 EXPECT_EQ(r.message, "") << mode.caption << " " << v;
                 // "Nasycení" variant 5 is AdjustSaturation(20 * 5 - 100 = 0): no change by its table.
@@ -438,7 +507,7 @@ TEST(GalleryModes, SettingsAreReadOnlyByTheRunsThatReadThem) {
             const ModeInfo& mode = categories()[size_t(k)].modes[size_t(m)];
             for (bool thumb : {true, false}) {
                 if (thumb && !mode.thumbnail) continue;
-                for (int v : {0, std::max(mode.slots, 1) - 1})
+                for (int v : {0, std::max(mode.slotCount, 1) - 1})
                     base.push_back({{k, m, thumb, v}, runSeeded(photo, k, m, v, thumb, EffectSettings{})});
             }
         }

@@ -86,7 +86,7 @@ TEST(VariantTable, EveryModeHasItsSlotCountPanelAndRuns) {
         ASSERT_NE(mode, nullptr);
         EXPECT_STREQ(mode->caption, r.caption);
         EXPECT_EQ(modeIndex(r.category, r.caption), m);
-        EXPECT_EQ(mode->slots, r.slots);
+        EXPECT_EQ(mode->slotCount, r.slots);
         EXPECT_EQ(mode->panel, r.panel);
         EXPECT_EQ(mode->thumbnail != nullptr, r.slots > 0);
         EXPECT_NE(mode->full, nullptr);
