@@ -179,6 +179,12 @@ bool setColourControl(EffectSettings& s, const std::string& name, Bgr c) {
     return true;
 }
 
+std::optional<Bgr> colourControlValue(const EffectSettings& s, const std::string& name) {
+    if (name == "PenCola") return s.pencil.pencilColour;
+    if (name == "ZalCola") return s.pencil.paperColour;
+    return std::nullopt;
+}
+
 std::string setControlText(EffectSettings& s, const std::string& name, const std::string& text) {
     const ControlInfo* c = findControl(name);
     if (!c) return "unknown setting '" + name + "'";

@@ -99,6 +99,8 @@ std::optional<int> controlValue(const EffectSettings& s, const std::string& name
 bool setControl(EffectSettings& s, const std::string& name, int value);
 /// Set a colour control (`PenCola`, `ZalCola`). False for any other name.
 bool setColourControl(EffectSettings& s, const std::string& name, Bgr c);
+/// Current value of a colour control; nullopt for any other name.
+std::optional<Bgr> colourControlValue(const EffectSettings& s, const std::string& name);
 /// Set any control from text: numbers for numeric controls (clamped), "R,G,B" for colours, the
 /// file for `LoadPText`. Returns an error message, empty on success.
 std::string setControlText(EffectSettings& s, const std::string& name, const std::string& text);

@@ -5,7 +5,12 @@
 
 #include "core/gallery/effect_settings.h"
 
+class QPushButton;
+class QTabWidget;
+
 namespace vx::ui {
+
+class SettingsControls;
 
 class EffectSettingsDialog : public QDialog {
     Q_OBJECT
@@ -19,6 +24,10 @@ public:
 
 private:
     vx::gallery::EffectSettings& settings_;
+    SettingsControls* controls_ = nullptr;  // the controls of all pages, made from the engine's table
+    QTabWidget* pages_ = nullptr;           // SetTabs
+    QPushButton* okButton_ = nullptr;       // caption "ANO"
+    QPushButton* cancelButton_ = nullptr;   // caption "Zrušit"
 };
 
 }  // namespace vx::ui

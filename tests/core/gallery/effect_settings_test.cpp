@@ -89,6 +89,26 @@ TEST(EffectSettings, ComicsPresetSetsTheFiveControls) {
     EXPECT_EQ(s.comics.brightness, 10);
 }
 
+TEST(EffectSettings, ColourControlsReadBackWhatWasSet) {
+    struct Case {
+        const char* name;
+        Bgr def, set;
+    };
+    const Case cases[] = {{"PenCola", rgb(0, 0, 128), rgb(200, 10, 5)}, {"ZalCola", rgb(255, 255, 255), rgb(1, 2, 3)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EffectSettings s;
+        EXPECT_EQ(colourControlValue(s, c.name), c.def);
+        ASSERT_TRUE(setColourControl(s, c.name, c.set));
+        EXPECT_EQ(colourControlValue(s, c.name), c.set);
+    }
+    EffectSettings s;
+    setColourControl(s, "PenCola", rgb(9, 9, 9));
+    EXPECT_EQ(colourControlValue(s, "ZalCola"), rgb(255, 255, 255));  // the two boxes are apart
+    EXPECT_FALSE(colourControlValue(s, "PenDBrid").has_value());
+    EXPECT_FALSE(colourControlValue(s, "Nothing").has_value());
+}
+
 TEST(EffectSettings, TextForms) {
     EffectSettings s;
     EXPECT_EQ(setControlText(s, "DarkBrid", "60"), "");
