@@ -7,11 +7,7 @@
 
 #include "core/document/document.h"
 #include "core/effects/progress.h"
-// The gallery's mode table has a field named `slots`, which Qt's keyword macro would swallow.
-#pragma push_macro("slots")
-#undef slots
 #include "core/gallery/gallery.h"
-#pragma pop_macro("slots")
 
 namespace vx::ui {
 
