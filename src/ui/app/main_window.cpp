@@ -37,11 +37,14 @@
 #include "ui/editor/editor_page.h"
 #include "ui/editor/image_menu_actions.h"
 #include "ui/editor/resize_dialog.h"
+#include "ui/gallery/effect_catalogue_dialog.h"
+#include "ui/gallery/effects_page.h"
 #include "ui/widgets/image_qt.h"
 #include "ui/widgets/image_view.h"
 #include "ui/widgets/object_name.h"
 #include "ui/widgets/prompts.h"
 #include "ui/widgets/status_progress.h"
+#include "ui/widgets/texture_picker_dialog.h"
 
 namespace vx::ui {
 
@@ -124,6 +127,20 @@ void MainWindow::createDialogs() {
     choiceDialog_ = new ProcessingChoiceDialog(view_->background(), this);
     connect(choiceDialog_, &ProcessingChoiceDialog::chosen, this, [this] { choiceTimer_->start(); });
     fullScreen_ = new FullScreenPreview(this);
+    catalogue_ = new EffectCatalogueDialog(this);
+    connect(catalogue_, &EffectCatalogueDialog::categoryChosen, this, &MainWindow::showEffectCategory);
+    connect(catalogue_, &EffectCatalogueDialog::montageChosen, this, &MainWindow::showMontage);
+    texturePicker_ = new TexturePickerDialog(this);
+    connectEffectsPage();
+}
+
+void MainWindow::connectEffectsPage() {
+    effectsPage_->setProgress(progress_.get());
+    effectsPage_->setTextureChooser(
+        [this] { return texturePicker_->choose() ? texturePicker_->selectedTexture() : QString(); });
+    effectsPage_->setInitialCategory(effectCategory_);
+    connect(effectsPage_, &EffectsPage::categoryChanged, this, [this](int k) { effectCategory_ = k; });
+    connect(effectsPage_, &EffectsPage::message, hintText_, &QLabel::setText);
 }
 
 void MainWindow::buildPanel(QWidget* central) {
@@ -136,13 +153,14 @@ void MainWindow::buildPanel(QWidget* central) {
     openPage_ = new OpenPage(pages_);
     editorPage_ = new EditorPage(view_, doc_, pages_);
     editorPage_->setObjectName("EditorPage");
+    effectsPage_ = new EffectsPage(view_, doc_, pages_);
     const struct {
         QWidget* page;
         const char* name;
         const char* caption;
     } pages[vx::app::kPanelPageCount] = {{openPage_, "TabOpen", "Otevřít"},
                                          {editorPage_, "TabEdit", "Upravit"},
-                                         {new QWidget(pages_), "TabEffects", "Efekty"},
+                                         {effectsPage_, "TabEffects", "Efekty"},
                                          {new QWidget(pages_), "TabMontage", "Montáž"},
                                          {new QWidget(pages_), "TabDecor", "Dekór"}};
     for (const auto& p : pages) {
@@ -390,16 +408,24 @@ void MainWindow::switchMode(WorkButton button) {
         hintText_->setText(QStringLiteral("Photo Editing"));
         editorPage_->enterEditor();
     } else if (button == WorkButton::Effects) {
-        Q_EMIT effectsEntered();
+        effectsPage_->enterEffects();
     }
 }
 
-void MainWindow::goToEffectCategory(int menuItem) {
+void MainWindow::goToEffectCategory(int menuItem) { showEffectCategory(vx::app::effectCategoryForMenuItem(menuItem)); }
+
+void MainWindow::showCatalogue() { catalogue_->exec(); }
+
+void MainWindow::showEffectCategory(int category) {
     effectsButton_->setChecked(true);
     showPage(PanelPage::Effects);
-    effectCategory_ = vx::app::effectCategoryForMenuItem(menuItem);
+    effectsPage_->showCategory(category);  // commits and rebuilds
+}
+
+void MainWindow::showMontage() {
+    montageButton_->setChecked(true);
+    showPage(PanelPage::Montage);
     doc_.commitToBase();
-    Q_EMIT effectCategoryRequested(effectCategory_);
 }
 
 void MainWindow::goToDecorPage(int page) {

@@ -33,12 +33,15 @@ class AboutDialog;
 class AutoEnhanceDialog;
 class DocumentFiles;
 class EditorPage;
+class EffectCatalogueDialog;
+class EffectsPage;
 class FullScreenPreview;
 class ImageMenuActions;
 class ImageView;
 class OpenPage;
 class ProcessingChoiceDialog;
 class ResizeDialog;
+class TexturePickerDialog;
 class ViewPanel;
 
 class MainWindow : public QMainWindow, public vx::document::DocumentObserver {
@@ -63,6 +66,10 @@ public:
     void switchMode(vx::app::WorkButton button);
     /// Menu "Efekty": item 0..6 ("Základní" ... "Příroda").
     void goToEffectCategory(int menuItem);
+    /// The effect catalogue, and what its buttons do: a category of the effects page, or the montage.
+    void showCatalogue();
+    void showEffectCategory(int category);
+    void showMontage();
     /// Menu "Dekorace": page 1..5.
     void goToDecorPage(int page);
     /// After an opening and after a processing choice: the decoration page of the mode, a pending
@@ -105,12 +112,6 @@ public:
     bool panelLeft() const { return panelLeft_; }
     bool viewPanelUnder() const { return viewPanelUnder_; }
 
-signals:
-    /// Hooks for the pages of the later modes.
-    void effectsEntered();
-    void effectCategoryRequested(int page);
-    void catalogueRequested();
-
 protected:
     // DocumentObserver
     void imageChanged() override;
@@ -140,6 +141,7 @@ private:
     void buildViewMenu();
     void buildHelpMenu();
     void createDialogs();
+    void connectEffectsPage();
     void applySettings(const vx::document::Settings& s);
     void onStartupTimer();
     void onOpened(const QString& path);
@@ -174,6 +176,7 @@ private:
     QTabWidget* pages_ = nullptr;              // MegaTab
     OpenPage* openPage_ = nullptr;             // OpenPage
     EditorPage* editorPage_ = nullptr;         // EditorPage
+    EffectsPage* effectsPage_ = nullptr;       // EffectsPage
     QWidget* imageArea_ = nullptr;             // ImageArea
     ImageView* view_ = nullptr;                // Imaga
     ViewPanel* viewPanel_ = nullptr;           // ViewPana
@@ -211,6 +214,8 @@ private:
     ImageMenuActions* imageActions_ = nullptr;
     ProcessingChoiceDialog* choiceDialog_ = nullptr;
     FullScreenPreview* fullScreen_ = nullptr;
+    EffectCatalogueDialog* catalogue_ = nullptr;
+    TexturePickerDialog* texturePicker_ = nullptr;
 };
 
 }  // namespace vx::ui

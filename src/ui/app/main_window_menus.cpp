@@ -74,7 +74,7 @@ void MainWindow::buildToolBar() {
         showOpenPage();
     });
     connect(save, &QToolButton::clicked, files_, &DocumentFiles::save);
-    connect(catalogue, &QToolButton::clicked, this, &MainWindow::catalogueRequested);
+    connect(catalogue, &QToolButton::clicked, this, &MainWindow::showCatalogue);
     connect(preview, &QToolButton::clicked, this, &MainWindow::fullScreen);
     connect(print, &QToolButton::clicked, files_, &DocumentFiles::print);
     connect(help, &QToolButton::clicked, this, &MainWindow::openHelp);
@@ -165,7 +165,7 @@ void MainWindow::buildEffectsMenu() {
     }
     effectsMenu_->addSeparator();
     QAction* catalogue = item(effectsMenu_, "MCatalogue", QStringLiteral("Seznam efektů"));
-    connect(catalogue, &QAction::triggered, this, &MainWindow::catalogueRequested);
+    connect(catalogue, &QAction::triggered, this, &MainWindow::showCatalogue);
 }
 
 void MainWindow::buildDecorationMenu() {
