@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/base/file_order.h"
 #include "core/base/paths.h"
 #include "ui/widgets/image_qt.h"
 #include "ui/widgets/object_name.h"
@@ -20,33 +21,6 @@ constexpr int kCellSide = 70;
 constexpr int kGap = 4;
 constexpr int kVisibleColumns = 6;
 constexpr int kVisibleRows = 3;
-
-bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
-
-// File-manager order: runs of digits compare by their value (2 before 10, 02 beside 2), the other
-// characters without regard to case; names equal in that sense keep a fixed order by their text.
-bool fileManagerLess(const QString& a, const QString& b) {
-    qsizetype i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (isDigit(a[i]) && isDigit(b[j])) {
-            while (i + 1 < a.size() && a[i] == QLatin1Char('0') && isDigit(a[i + 1])) ++i;
-            while (j + 1 < b.size() && b[j] == QLatin1Char('0') && isDigit(b[j + 1])) ++j;
-            const qsizetype i0 = i, j0 = j;
-            while (i < a.size() && isDigit(a[i])) ++i;
-            while (j < b.size() && isDigit(b[j])) ++j;
-            if (i - i0 != j - j0) return i - i0 < j - j0;  // more digits: the larger number
-            const int c = QStringView(a).mid(i0, i - i0).compare(QStringView(b).mid(j0, j - j0));
-            if (c != 0) return c < 0;
-            continue;
-        }
-        const QChar ca = a[i].toCaseFolded(), cb = b[j].toCaseFolded();
-        if (ca != cb) return ca < cb;
-        ++i;
-        ++j;
-    }
-    if (a.size() - i != b.size() - j) return a.size() - i < b.size() - j;
-    return a < b;
-}
 
 }  // namespace
 
@@ -93,7 +67,8 @@ void TexturePickerDialog::fillGrid() {
     textureGrid_->clear();
     const QDir dir(QString::fromStdString(vx::programPath("Textures")));
     QStringList names = dir.entryList(QDir::Files);
-    std::sort(names.begin(), names.end(), fileManagerLess);
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return vx::fileNameLess(a.toStdString(), b.toStdString()); });
     for (const QString& name : names) {
         const QString path = dir.filePath(name);
         const QImage picture = loadThumbnail(path, textureGrid_->cellSize());

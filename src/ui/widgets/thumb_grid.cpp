@@ -1,5 +1,6 @@
 #include "ui/widgets/thumb_grid.h"
 
+#include <algorithm>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <QScrollBar>
 #include <QThreadPool>
 
+#include "core/base/file_order.h"
 #include "ui/widgets/image_qt.h"
 
 namespace vx::ui {
@@ -82,7 +84,10 @@ int ThumbGrid::appendImage(const QImage& picture, const QString& caption, const 
 int ThumbGrid::fillFromPattern(const QString& pattern, bool withCaptions) {
     const QFileInfo fi(pattern);
     QDir dir = fi.dir();
-    const QStringList names = dir.entryList(QStringList{fi.fileName()}, QDir::Files, QDir::Name);
+    // File-manager order, so numbered pictures come in the order of their numbers.
+    QStringList names = dir.entryList(QStringList{fi.fileName()}, QDir::Files);
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return vx::fileNameLess(a.toStdString(), b.toStdString()); });
     int n = 0;
     for (const QString& name : names) {
         const QString full = dir.filePath(name);
