@@ -64,7 +64,7 @@ void list(std::ostream& out) {
         for (size_t m = 0; m < c.modes.size(); ++m) {
             const ModeInfo& mode = c.modes[m];
             out << "  " << k << "." << m << " " << mode.caption << "  ";
-            if (mode.slots > 0) out << "slots " << mode.slots;
+            if (mode.slotCount > 0) out << "slots " << mode.slotCount;
             else out << "panel " << panelName(mode.panel);
             out << "  thumbnail reads " << join(readsList(mode.thumbReads)) << "  full size reads "
                 << join(readsList(mode.fullReads)) << "\n";
@@ -211,10 +211,10 @@ int runEffect(const std::vector<std::string>& a, std::ostream& out, std::ostream
     const ModeInfo& mode = cat.modes[size_t(job.mode)];
     long long v = 0;
     if (!toInt(pos[n - 1], v)) throw Usage{"VARIANT must be a whole number, got '" + pos[n - 1] + "'"};
-    if (mode.slots > 0 && (v < 0 || v >= mode.slots))
-        throw Usage{std::string(mode.caption) + " has variants 0.." + std::to_string(mode.slots - 1)};
-    job.variant = mode.slots > 0 ? int(v) : 0;  // panel modes ignore the variant
-    if (job.thumbnail && mode.slots == 0) throw Usage{std::string(mode.caption) + " has no thumbnails"};
+    if (mode.slotCount > 0 && (v < 0 || v >= mode.slotCount))
+        throw Usage{std::string(mode.caption) + " has variants 0.." + std::to_string(mode.slotCount - 1)};
+    job.variant = mode.slotCount > 0 ? int(v) : 0;  // panel modes ignore the variant
+    if (job.thumbnail && mode.slotCount == 0) throw Usage{std::string(mode.caption) + " has no thumbnails"};
     if (job.thumbnail && (areaGiven || job.area.transparencyChecked))
         throw Usage{"--area and --transparency belong to the full-size run, not to --thumbnail"};
     if (!job.seeded) randomize();

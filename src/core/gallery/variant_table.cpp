@@ -248,7 +248,7 @@ Outcome runVariant(Image& img, int k, int m, int variant, const RunContext& ctx)
     const ModeInfo* mode = findMode(k, m);
     if (!mode) return Outcome::failed("No such effect mode.");
     if (ctx.thumbnail && !mode->thumbnail) return Outcome::failed("This mode has no thumbnails.");
-    if (mode->slots > 0 && (variant < 0 || variant >= mode->slots))
+    if (mode->slotCount > 0 && (variant < 0 || variant >= mode->slotCount))
         return Outcome::failed("No such variant: " + std::to_string(variant) + ".");
     static const EffectSettings kDefaults;
     RunContext c = ctx;

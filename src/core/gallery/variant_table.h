@@ -34,7 +34,7 @@ using VariantRun = effects::Outcome (*)(Image& img, int variant, const RunContex
 
 struct ModeInfo {
     const char* caption;
-    int slots;             ///< N thumbnail slots; 0 when a settings panel covers the grid
+    int slotCount;         ///< N thumbnail slots; 0 when a settings panel covers the grid
     Panel panel;           ///< the panel shown instead of the grid (Panel::None: the grid)
     int setupPage;         ///< settings dialog page the settings button opens; -1: button disabled
     const char* thumbReads;  ///< controls the thumbnail run reads, space separated

@@ -405,7 +405,7 @@ TEST(GalleryModes, EveryFullSizeVariantChangesThePicture) {
     for (int k = 0; k < kCategoryCount; ++k)
         for (int m = 0; m < int(categories()[size_t(k)].modes.size()); ++m) {
             const ModeInfo& mode = categories()[size_t(k)].modes[size_t(m)];
-            for (int v = 0; v < std::max(mode.slots, 1); ++v) {
+            for (int v = 0; v < std::max(mode.slotCount, 1); ++v) {
                 const RunResult r = runSeeded(photo, k, m, v, false, s);
                 EXPECT_EQ(r.message, "") << mode.caption << " " << v;
                 // "Nasycení" variant 5 is AdjustSaturation(20 * 5 - 100 = 0): no change by its table.
@@ -438,7 +438,7 @@ TEST(GalleryModes, SettingsAreReadOnlyByTheRunsThatReadThem) {
             const ModeInfo& mode = categories()[size_t(k)].modes[size_t(m)];
             for (bool thumb : {true, false}) {
                 if (thumb && !mode.thumbnail) continue;
-                for (int v : {0, std::max(mode.slots, 1) - 1})
+                for (int v : {0, std::max(mode.slotCount, 1) - 1})
                     base.push_back({{k, m, thumb, v}, runSeeded(photo, k, m, v, thumb, EffectSettings{})});
             }
         }
