@@ -126,6 +126,9 @@ int threadCount() {
 
 void setThreadCount(int n) { gThreads.store(std::max(1, n)); }
 
+SerialRowsOnThisThread::SerialRowsOnThisThread() : previous_(tInWorker) { tInWorker = true; }
+SerialRowsOnThisThread::~SerialRowsOnThisThread() { tInWorker = previous_; }
+
 namespace detail {
 void runBands(int height, const std::function<void(int, int)>& band) {
     if (tInWorker) {

@@ -15,6 +15,21 @@ void setThreadCount(int n);
 /// more than a whole pass over a thumbnail.
 inline Rows rowsForWork(double work) { return work < double(1 << 18) ? Rows::Serial : Rows::Parallel; }
 
+/// While one lives, forEachRow and forEachBand called on this thread run their rows serially, as
+/// they do inside a pool worker. For threads that already share work out among themselves (the
+/// thumbnail cells of a rebuild, computed side by side): they then neither queue for the pool nor
+/// keep the GUI thread queuing behind them. Results are the same bytes either way.
+class SerialRowsOnThisThread {
+public:
+    SerialRowsOnThisThread();
+    ~SerialRowsOnThisThread();
+    SerialRowsOnThisThread(const SerialRowsOnThisThread&) = delete;
+    SerialRowsOnThisThread& operator=(const SerialRowsOnThisThread&) = delete;
+
+private:
+    bool previous_;
+};
+
 namespace detail {
 void runBands(int height, const std::function<void(int, int)>& band);
 }

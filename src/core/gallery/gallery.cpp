@@ -35,19 +35,36 @@ const char* areaMaskFile(int area) {
     }
 }
 
-Image thumbnailSource(const Image& working) {
-    // The copy runs on all cores: on a 24-megapixel photo a plain copy costs about as much as
-    // the reduction itself.
-    Image img(working.width(), working.height(), working.format());
-    if (working.hasAlpha()) img.ensureAlpha();
-    const size_t n = working.stride();
-    forEachRow(working.height(), [&](int y) {
-        std::memcpy(img.row(y), working.row(y), n);
-        if (working.hasAlpha()) std::memcpy(img.alphaRow(y), working.alphaRow(y), size_t(working.width()));
+Image pictureCopy(const Image& picture) {
+    Image img(picture.width(), picture.height(), picture.format());
+    if (picture.hasAlpha()) img.ensureAlpha();
+    const size_t n = picture.stride();
+    forEachRow(picture.height(), [&](int y) {
+        std::memcpy(img.row(y), picture.row(y), n);
+        if (picture.hasAlpha()) std::memcpy(img.alphaRow(y), picture.alphaRow(y), size_t(picture.width()));
     });
-    if (working.width() >= working.height()) imageops::Resample(img, kThumbnailSide, -1, imageops::kFilterLinear);
+    return img;
+}
+
+Image thumbnailSource(Image&& working) {
+    Image img = std::move(working);
+    if (img.width() >= img.height()) imageops::Resample(img, kThumbnailSide, -1, imageops::kFilterLinear);
     else imageops::Resample(img, -1, kThumbnailSide, imageops::kFilterLinear);
     return img;
+}
+
+Image thumbnailSource(const Image& working) { return thumbnailSource(pictureCopy(working)); }
+
+bool hasPictureForThumbnails(const Document& doc) { return doc.workingImage().width() >= 6; }
+
+Image thumbnailCell(const Image& source, int category, int mode, int slot, const EffectSettings& settings,
+                    Bgr background, std::string* message) {
+    Image cell = source;
+    const RunContext ctx{.thumbnail = true, .settings = &settings, .progress = nullptr, .background = background,
+                         .seeded = false};
+    const Outcome o = runVariant(cell, category, mode, slot, ctx);
+    if (message) *message = o.message;
+    return cell;
 }
 
 namespace {
@@ -173,51 +190,95 @@ Panel Gallery::panelShown(int k) const {
     return m ? m->panel : Panel::None;
 }
 
+std::optional<CellPlan> Gallery::beginRebuildCurrent(Document& doc) {
+    if (!hasPictureForThumbnails(doc)) return std::nullopt;
+    return beginRebuild(doc, category);
+}
+
+std::optional<CellPlan> Gallery::beginRebuild(Document& doc, int k) {
+    const ModeInfo* m = findMode(k, k >= 0 && k < kCategoryCount ? mode[size_t(k)] : -1);
+    if (!m) return std::nullopt;
+    settingsButton_ = m->setupPage >= 0;
+    doc.commitToBase();
+    CellPlan plan{.category = k, .mode = mode[size_t(k)], .slotCount = 0, .rebuild = 0, .settings = settings,
+                  .background = doc.background()};
+    if (m->slotCount > 0 && hasPictureForThumbnails(doc)) {
+        ThumbGrid& g = grids[size_t(k)];
+        g.cells.clear();
+        g.cells.reserve(size_t(m->slotCount));
+        g.selected = -1;
+        plan.slotCount = m->slotCount;
+        plan.rebuild = ++g.rebuilds;
+    }
+    return plan;
+}
+
+std::optional<CellPlan> Gallery::beginChangePage(Document& doc, int k) {
+    if (k < 0 || k >= kCategoryCount) return std::nullopt;
+    category = k;
+    // The page change commits; the rebuild would commit the same picture again, so one copy does.
+    if (!hasPictureForThumbnails(doc)) {
+        doc.commitToBase();
+        return std::nullopt;
+    }
+    return beginRebuild(doc, k);
+}
+
+std::optional<CellPlan> Gallery::beginChangeMode(Document& doc, int k, int m) {
+    if (!findMode(k, m)) return std::nullopt;
+    mode[size_t(k)] = m;
+    return beginRebuild(doc, k);
+}
+
+bool Gallery::storeCell(const CellPlan& plan, int slot, Image cell) {
+    if (plan.category < 0 || plan.category >= kCategoryCount || plan.slotCount <= 0) return false;
+    ThumbGrid& g = grids[size_t(plan.category)];
+    if (plan.rebuild != g.rebuilds || slot != int(g.cells.size()) || slot >= plan.slotCount) return false;
+    g.cells.push_back(std::move(cell));
+    g.selected = slot;
+    return true;
+}
+
+void Gallery::buildCells(const Image& working, const CellPlan& plan, std::vector<std::string>* messages) {
+    if (plan.slotCount <= 0) return;
+    // Reduced once, then copied: N variants cost N small runs.
+    const Image source = thumbnailSource(working);
+    for (int i = 0; i < plan.slotCount; ++i) {
+        std::string message;
+        storeCell(plan, i, thumbnailCell(source, plan.category, plan.mode, i, plan.settings, plan.background, &message));
+        if (!message.empty() && messages) messages->push_back(std::move(message));
+        if (cellReady) cellReady(plan.category, i);
+    }
+}
+
+bool Gallery::finishSerially(Document& doc, const std::optional<CellPlan>& plan, std::vector<std::string>* messages) {
+    if (!plan) return false;
+    buildCells(doc.workingImage(), *plan, messages);
+    // A panel mode counts as rebuilt; a grid mode only when its cells were built.
+    return plan->slotCount > 0 || findMode(plan->category, plan->mode)->slotCount == 0;
+}
+
 bool Gallery::rebuildCurrent(Document& doc, std::vector<std::string>* messages) {
-    if (doc.workingImage().width() < 6) return false;
-    return rebuild(doc, category, messages);
+    return finishSerially(doc, beginRebuildCurrent(doc), messages);
 }
 
 bool Gallery::rebuild(Document& doc, int k, std::vector<std::string>* messages) {
-    const ModeInfo* m = findMode(k, k >= 0 && k < kCategoryCount ? mode[size_t(k)] : -1);
-    if (!m) return false;
-    settingsButton_ = m->setupPage >= 0;
-    bool built = false;
-    if (m->slotCount > 0 && doc.workingImage().width() >= 6) {
-        ThumbGrid& g = grids[size_t(k)];
-        // Reduced once, then copied: N variants cost N small runs.
-        const Image source = thumbnailSource(doc.workingImage());
-        g.cells.assign(size_t(m->slotCount), source);
-        const RunContext ctx{.thumbnail = true, .settings = &settings, .progress = nullptr,
-                             .background = doc.background(), .seeded = false};
-        for (int i = 0; i < m->slotCount; ++i) {
-            const Outcome o = m->thumbnail(g.cells[size_t(i)], i, ctx);
-            if (!o.message.empty() && messages) messages->push_back(o.message);
-            if (cellReady) cellReady(k, i);
-        }
-        g.selected = m->slotCount - 1;
-        built = true;
-    }
-    doc.commitToBase();
-    return built || m->slotCount == 0;
+    return finishSerially(doc, beginRebuild(doc, k), messages);
 }
 
 void Gallery::changePage(Document& doc, int k, std::vector<std::string>* messages) {
-    if (k < 0 || k >= kCategoryCount) return;
-    category = k;
-    doc.commitToBase();
-    rebuildCurrent(doc, messages);
+    finishSerially(doc, beginChangePage(doc, k), messages);
 }
 
 void Gallery::changeMode(Document& doc, int k, int m, std::vector<std::string>* messages) {
-    if (!findMode(k, m)) return;
-    mode[size_t(k)] = m;
-    rebuild(doc, k, messages);
+    finishSerially(doc, beginChangeMode(doc, k, m), messages);
 }
 
 Outcome Gallery::apply(Document& doc, effects::Progress* progress, bool seeded) {
     const ModeInfo* m = findMode(category, mode[size_t(category)]);
     if (!m) return Outcome::failed("No such effect mode.");
+    // With no picture there is no grid, so nothing is selected; the panel modes get the same answer.
+    if (!hasPictureForThumbnails(doc)) return Outcome::failed("No effect selected.");
     const ThumbGrid& g = grids[size_t(category)];
     // Nothing to apply before the grid of this mode was built (no picture yet, no cell).
     if (m->slotCount > 0 && (int(g.cells.size()) != m->slotCount || g.selected < 0))

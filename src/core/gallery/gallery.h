@@ -3,7 +3,9 @@
 // applying the selected variant at full size on the document, merged with the unchanged picture
 // through an effect area or a transparency. The pages call these and draw nothing themselves.
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,20 @@ inline constexpr int kThumbnailSide = 200;
 /// The picture every thumbnail starts from: `Resample` with the linear filter (8) to width 200
 /// and proportional height when W >= H, else to height 200 (300 x 600 gives 100 x 200).
 Image thumbnailSource(const Image& working);
+/// The same reduction done in place on a copy the caller hands over (pictureCopy).
+Image thumbnailSource(Image&& working);
+/// A copy of a picture made on all cores: on a 24-megapixel photo a plain copy costs about as
+/// much as the reduction itself. A rebuild computed on another thread starts from one.
+Image pictureCopy(const Image& picture);
+/// The guard of every rebuild: a picture at least 6 pixels wide, not the 1 x 1 start-up picture.
+bool hasPictureForThumbnails(const document::Document& doc);
+
+/// One thumbnail cell: variant `slot` of mode `mode` of category `category` as a thumbnail run on
+/// a copy of `source` (thumbnailSource of the working image). The one formula for every cell,
+/// whichever thread computes it and in whatever order. A failed run (a data picture that cannot
+/// be read, no such variant) gives the unchanged copy and, in `message`, why.
+Image thumbnailCell(const Image& source, int category, int mode, int slot, const EffectSettings& settings,
+                    Bgr background, std::string* message = nullptr);
 
 /// The generated frame mask of areas 5 and 6: W x H black with the rectangle (e, e)-(W-e, H-e)
 /// white, corners included, clipped to the picture; e = Round(0.07 W) on all four sides.
@@ -72,6 +88,17 @@ void mergeWithTransparency(document::LayerStack& stack, const Image& unchanged, 
 struct ThumbGrid {
     std::vector<Image> cells;
     int selected = -1;
+    uint64_t rebuilds = 0;  ///< rebuilds begun that build this grid; a cell of an older one is refused
+};
+
+/// What the cells of one rebuild are computed from, taken when the rebuild begins: a change of
+/// the settings afterwards reaches the next rebuild only.
+struct CellPlan {
+    int category = 0, mode = 0;
+    int slotCount = 0;      ///< cells to compute; 0 when no grid is built (a panel mode, no picture)
+    uint64_t rebuild = 0;   ///< the grid's rebuild count when this one began
+    EffectSettings settings;
+    Bgr background = rgb(128, 128, 128);  ///< the view's background (quarter turns)
 };
 
 /// What one apply needs.
@@ -115,13 +142,36 @@ public:
     /// The panel shown over grid k, Panel::None when the grid shows.
     Panel panelShown(int k) const;
 
+    // ---- the commands, each in two halves ------------------------------------------------------
+    // begin...() is the part on the thread that owns the document: the settings button, the
+    // panel, the grid emptied for its new cells, the commit to the base copy, and the plan of the
+    // cells still to compute (std::nullopt when the command does nothing). The cells are then
+    // computed here (buildCells, the serial commands below) or elsewhere with thumbnailCell, and
+    // handed back through storeCell in slot order.
+
+    std::optional<CellPlan> beginRebuildCurrent(document::Document& doc);
+    std::optional<CellPlan> beginRebuild(document::Document& doc, int k);
+    std::optional<CellPlan> beginChangePage(document::Document& doc, int k);
+    std::optional<CellPlan> beginChangeMode(document::Document& doc, int k, int m);
+    /// Cell `slot` of the rebuild `plan` began goes into its grid and becomes the selected cell, as
+    /// the serial rebuild's frame stands on each cell in turn and ends on slot N-1. Refused (false,
+    /// nothing stored) unless it is the next cell of the grid's latest rebuild.
+    bool storeCell(const CellPlan& plan, int slot, Image cell);
+    /// The cells of `plan` from `working`, computed here in slot order, each stored and then
+    /// reported to cellReady. Messages of failed thumbnail runs are added to `messages`.
+    void buildCells(const Image& working, const CellPlan& plan, std::vector<std::string>* messages = nullptr);
+
+    // ---- the commands in one go ---------------------------------------------------------------
+
     /// Rebuild the current category: nothing when the working image is under 6 pixels wide.
     /// Returns false when nothing was rebuilt.
     bool rebuildCurrent(document::Document& doc, std::vector<std::string>* messages = nullptr);
-    /// Rebuild category k for its selected mode: the settings button, the panel, the grid (the
-    /// reduced copy made once, N copies, thumbnail runs in slot order, the last slot selected), then
-    /// commit to the base copy. Panel modes build no grid (the old cells stay behind the panel). The width
-    /// guard applies here too: a 1 x 1 picture has nothing to show in 200-pixel cells.
+    /// Rebuild category k for its selected mode: the settings button, the panel, the commit to the
+    /// base copy, and the grid (the reduced copy made once, N copies, thumbnail runs in slot order,
+    /// the last slot selected). The commit comes first so that the cells and every later apply start
+    /// from the same picture; nothing between the two changes the working image. Panel modes build
+    /// no grid (the old cells stay behind the panel). The width guard applies here too: a 1 x 1
+    /// picture has nothing to show in 200-pixel cells.
     /// Messages of thumbnail runs (missing data pictures) are added to `messages`.
     bool rebuild(document::Document& doc, int k, std::vector<std::string>* messages = nullptr);
     /// A category page change: commit to the base copy, then rebuild the current category.
@@ -129,10 +179,14 @@ public:
     /// A change of category k's mode list: rebuild category k.
     void changeMode(document::Document& doc, int k, int m, std::vector<std::string>* messages = nullptr);
     /// "ANO" / double-click: apply the selected cell of the active category's grid (panel modes
-    /// ignore the selection).
+    /// ignore the selection). With no picture (under 6 pixels wide) nothing is applied, in the
+    /// panel modes too: the start-up picture never gets an undo step or the modified flag.
     effects::Outcome apply(document::Document& doc, effects::Progress* progress = nullptr, bool seeded = false);
 
 private:
+    bool finishSerially(document::Document& doc, const std::optional<CellPlan>& plan,
+                        std::vector<std::string>* messages);
+
     bool settingsButton_ = false;
 };
 

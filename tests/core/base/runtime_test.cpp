@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 #include "core/base/file_util.h"
@@ -49,6 +51,40 @@ TEST(Parallel, EveryRowOnceAndNestedCallsWork) {
             for (int y = 0; y < h; ++y) EXPECT_EQ(hits[y].load(), 1) << "h=" << h << " y=" << y;
         }
     }
+    setThreadCount(0);
+}
+
+TEST(Parallel, SerialRowsScopeKeepsEveryRowOnTheCallingThread) {
+    setThreadCount(8);
+    const auto self = std::this_thread::get_id();
+    // With `waitForAnother`, row 0 waits until a row has run on another thread: the thread stuck
+    // in it cannot take the other bands, so the pool's workers do. The deadline only guards
+    // against a hang when the rows are serial after all (then the test fails). Without it every
+    // row does some work, long enough for woken workers to join in if they were asked.
+    auto rowsOffThisThread = [&](bool waitForAnother) {
+        std::atomic<int> elsewhere{0};
+        forEachRow(64, [&](int y) {
+            if (std::this_thread::get_id() != self) ++elsewhere;
+            volatile double work = 0;
+            for (int i = 0; i < 20000; ++i) work = work + i;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (waitForAnother && y == 0 && elsewhere == 0 && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::yield();
+        });
+        forEachBand(64, [&](int, int) {
+            if (std::this_thread::get_id() != self) ++elsewhere;
+        });
+        return elsewhere.load();
+    };
+    {
+        SerialRowsOnThisThread serial;
+        for (int i = 0; i < 10; ++i) EXPECT_EQ(rowsOffThisThread(false), 0);
+        {
+            SerialRowsOnThisThread nested;
+        }
+        EXPECT_EQ(rowsOffThisThread(false), 0) << "an inner scope must not end the outer one";
+    }
+    EXPECT_GT(rowsOffThisThread(true), 0) << "after the scope the pool takes bands again";
     setThreadCount(0);
 }
 

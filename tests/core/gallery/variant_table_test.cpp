@@ -21,7 +21,7 @@ using test::sameImage;
 struct ModeRow {
     int category;
     const char* caption;
-    int slots;
+    int slotCount;
     Panel panel;
 };
 
@@ -86,9 +86,9 @@ TEST(VariantTable, EveryModeHasItsSlotCountPanelAndRuns) {
         ASSERT_NE(mode, nullptr);
         EXPECT_STREQ(mode->caption, r.caption);
         EXPECT_EQ(modeIndex(r.category, r.caption), m);
-        EXPECT_EQ(mode->slotCount, r.slots);
+        EXPECT_EQ(mode->slotCount, r.slotCount);
         EXPECT_EQ(mode->panel, r.panel);
-        EXPECT_EQ(mode->thumbnail != nullptr, r.slots > 0);
+        EXPECT_EQ(mode->thumbnail != nullptr, r.slotCount > 0);
         EXPECT_NE(mode->full, nullptr);
         ++total;
     }
