@@ -115,7 +115,9 @@ TEST_F(SettingsPanels, EveryControlOfTheTableWithItsRangeDefaultAndCaption) {
         }
         // No control of another panel is built into this one.
         for (const ControlInfo& c : vx::gallery::controls()) {
-            if (c.panel != kind) EXPECT_EQ(panel.findChild<QWidget*>(c.name), nullptr) << c.name;
+            if (c.panel != kind) {
+                EXPECT_EQ(panel.findChild<QWidget*>(c.name), nullptr) << c.name;
+            }
         }
     }
 }
