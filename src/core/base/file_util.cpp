@@ -138,9 +138,11 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
     if (fd < 0) return false;
     bool keepsOwner = true;
     if (exists) {
-        // Owner first: chown clears the set-id bits that fchmod then puts back.
-        if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) && ::fchown(fd, old.st_uid, old.st_gid) != 0)
-            keepsOwner = false;
+        // Owner first: chown clears the set-id bits that fchmod then puts back. The new file's own
+        // owner is asked for, since a set-group-id folder gives it the folder's group.
+        struct stat made {};
+        const bool sameOwner = ::fstat(fd, &made) == 0 && made.st_uid == old.st_uid && made.st_gid == old.st_gid;
+        if (!sameOwner && ::fchown(fd, old.st_uid, old.st_gid) != 0) keepsOwner = false;
         if (::fchmod(fd, old.st_mode & 07777) != 0) keepsOwner = false;
     }
     const bool ok = writeAll(fd, bytes, 0);

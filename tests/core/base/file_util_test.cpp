@@ -153,6 +153,17 @@ TEST(Files, OwnerAndGroupAreKeptWhereAllowed) {
     EXPECT_EQ(statOf(path).st_uid, 4321u);
     EXPECT_EQ(statOf(path).st_gid, 8765u);
     EXPECT_EQ(statOf(path).st_mode & 07777, 0644u);
+
+    // A set-group-id folder gives new files its group; the replaced file keeps its own.
+    const std::string shared = dir + "/shared";
+    ASSERT_EQ(::mkdir(shared.c_str(), 0775), 0);
+    ASSERT_EQ(::chown(shared.c_str(), 0, 8765), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 02775), 0);
+    const std::string mine = shared + "/mine.txt";
+    makeFile(mine, "old", 0644);
+    ASSERT_EQ(::chown(mine.c_str(), ::geteuid(), ::getegid()), 0);
+    ASSERT_TRUE(writeFileAtomically(mine, "new"));
+    EXPECT_EQ(statOf(mine).st_gid, ::getegid());
 }
 
 // The temporary name does not grow with the target's: any name the folder takes can be written.
