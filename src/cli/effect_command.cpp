@@ -226,6 +226,7 @@ int runEffect(const std::vector<std::string>& a, std::ostream& out, std::ostream
     if (!job.seeded) randomize();
 
     std::vector<std::pair<std::string, std::string>> files;
+    std::vector<std::string> existing;  // batch outputs already there: never replaced
     if (!batch) {
         files.emplace_back(pos[0], pos[1]);
     } else {
@@ -241,11 +242,20 @@ int runEffect(const std::vector<std::string>& a, std::ostream& out, std::ostream
                 if (f.second == outFile.string()) throw Usage{"two inputs would both be written to " + f.second};
             if (std::filesystem::weakly_canonical(outFile, ec) == std::filesystem::weakly_canonical(in, ec))
                 throw Usage{"-o " + outDir + " would overwrite the input " + pos[i]};
+            // An unrelated q.png beside q.psd, or an earlier run's result: batch output writes
+            // only files that did not exist (a link, even a dangling one, counts as existing).
+            if (std::filesystem::exists(std::filesystem::symlink_status(outFile, ec))) existing.push_back(outFile.string());
             files.emplace_back(pos[i], outFile.string());
         }
     }
     for (const auto& f : files)
         if (!document::canWriteExtension(lowerExtension(f.second))) throw Usage{"cannot write the format of " + f.second};
+    if (!existing.empty()) {
+        err << "vexlane-cli: " << existing[0] << " already exists and -o does not replace files";
+        if (existing.size() > 1) err << " (nor " << existing.size() - 1 << " more)";
+        err << "; nothing was written\n";
+        return kFileError;
+    }
     if (batch) {
         std::error_code ec;
         std::filesystem::create_directories(outDir, ec);  // a folder that cannot be made fails at the writes

@@ -39,7 +39,8 @@ void Library::write(const std::string& rel, const Image& img, int jpegQuality) {
 void Library::writeText(const std::string& rel, const std::string& text) {
     const std::filesystem::path path = std::filesystem::path(root_) / rel;
     std::filesystem::create_directories(path.parent_path());
-    if (!writeFileAtomically(path.string(), text)) throw std::runtime_error("cannot write " + path.string());
+    std::string whyNot;
+    if (!writeFileAtomically(path.string(), text, &whyNot)) throw std::runtime_error(whyNot);
     ++count_;
 }
 

@@ -1,43 +1,163 @@
 #include "file_util.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 
 namespace vx {
+namespace {
 
-bool writeFileAtomically(const std::string& path, std::string_view bytes) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path target(path);
-    fs::path dir = target.parent_path();
-    if (dir.empty()) dir = ".";
-    std::random_device rd;
-    std::string tmpName(1, '.');  // built by appending: GCC 12 warns falsely on "." + string
-    tmpName += target.filename().string();
-    tmpName += ".tmp";
-    tmpName += std::to_string(rd());
-    const fs::path tmp = dir / tmpName;
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f) return false;
-        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        f.flush();
-        if (!f) {
-            f.close();
-            fs::remove(tmp, ec);
+std::string errnoText(int e) { return std::strerror(e); }
+
+bool failWith(std::string* whyNot, std::string text) {
+    if (whyNot) *whyNot = std::move(text);
+    return false;
+}
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a path finally names: symbolic links followed (relative ones from their own folder).
+// A link to a file that does not exist yet names that file, as the shell's '>' does.
+bool resolveLinks(const std::string& path, std::string& out, std::string* whyNot) {
+    std::string p = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            out = p;
+            return true;
+        }
+        std::string target(size_t(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+        const ssize_t n = ::readlink(p.c_str(), target.data(), target.size());
+        if (n < 0) return failWith(whyNot, "cannot read the link " + p + ": " + errnoText(errno));
+        target.resize(size_t(n));
+        p = !target.empty() && target[0] == '/' ? target : folderOf(p) + "/" + target;
+    }
+    return failWith(whyNot, path + ": " + errnoText(ELOOP));
+}
+
+bool writeAll(int fd, std::string_view bytes, off_t at) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), at);
+        if (n < 0) {
+            if (errno == EINTR) continue;
             return false;
         }
+        bytes.remove_prefix(size_t(n));
+        at += n;
     }
-    fs::rename(tmp, target, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
-        return false;
+    return true;
+}
+
+// A new, empty, uniquely named file in `folder`: ".vx" and 12 hex digits, whatever the target's
+// name (a name near the system's 255-byte limit has no room for a suffix).
+int createTemporary(const std::string& folder, std::string& name, std::string* whyNot) {
+    std::random_device rd;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, ".vx%06x%06x.tmp", rd() & 0xFFFFFF, rd() & 0xFFFFFF);
+        name = folder + "/" + buf;
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) return fd;
+        if (errno != EEXIST) {
+            failWith(whyNot, "cannot create a temporary file in the folder " + folder + ": " + errnoText(errno));
+            return -1;
+        }
+    }
+    failWith(whyNot, "cannot create a temporary file in the folder " + folder + ": " + errnoText(EEXIST));
+    return -1;
+}
+
+// The old file rewritten through its own inode, so its hard links, owner and mode stay. The
+// complete new bytes already sit in `tmpName`; space for them is reserved before the first old
+// byte is overwritten, and if writing still fails the temporary copy is kept and named.
+bool writeInPlace(const std::string& target, const struct stat& old, std::string_view bytes, const std::string& tmpName,
+                  std::string* whyNot) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int e = errno;
+        ::unlink(tmpName.c_str());
+        return failWith(whyNot, "cannot open " + target + " for writing: " + errnoText(e));
+    }
+    if (off_t(bytes.size()) > old.st_size) {
+        const int e = ::posix_fallocate(fd, 0, off_t(bytes.size()));
+        if (e != 0 && e != EOPNOTSUPP && e != EINVAL) {
+            // A failed reservation may have grown the file; its old bytes were not touched.
+            const int restored = ::ftruncate(fd, old.st_size);
+            (void)restored;
+            ::close(fd);
+            ::unlink(tmpName.c_str());
+            return failWith(whyNot, "cannot make room for " + target + ": " + errnoText(e));
+        }
+    }
+    const bool ok = writeAll(fd, bytes, 0) && ::ftruncate(fd, off_t(bytes.size())) == 0;
+    const int writeErr = ok ? 0 : errno;
+    const bool closed = ::close(fd) == 0;
+    if (!ok || !closed) {
+        return failWith(whyNot, "cannot write " + target + ": " + errnoText(ok ? errno : writeErr) +
+                                    " (the complete new content is in " + tmpName + ")");
+    }
+    ::unlink(tmpName.c_str());
+    return true;
+}
+
+}  // namespace
+
+bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* whyNot) {
+    if (path.empty()) return failWith(whyNot, "no file name");
+    std::string target;
+    if (!resolveLinks(path, target, whyNot)) return false;
+    const std::string folder = folderOf(target);
+
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (!exists && errno != ENOENT) return failWith(whyNot, target + ": " + errnoText(errno));
+    if (exists) {
+        if (S_ISDIR(old.st_mode)) return failWith(whyNot, target + " is a folder");
+        if (!S_ISREG(old.st_mode)) return failWith(whyNot, target + " is not a regular file");
+        if (::access(target.c_str(), W_OK) != 0)
+            return failWith(whyNot, "cannot replace " + target + ": " + errnoText(errno));
+        // access() lets root write anything; the owner-write bit says what the user meant.
+        if (!(old.st_mode & S_IWUSR)) return failWith(whyNot, "cannot replace " + target + ": the file is read-only");
+    }
+
+    std::string tmpName;
+    const int fd = createTemporary(folder, tmpName, whyNot);
+    if (fd < 0) return false;
+    bool keepsOwner = true;
+    if (exists) {
+        // Owner first: chown clears the set-id bits that fchmod then puts back. The new file's own
+        // owner is asked for, since a set-group-id folder gives it the folder's group.
+        struct stat made {};
+        const bool sameOwner = ::fstat(fd, &made) == 0 && made.st_uid == old.st_uid && made.st_gid == old.st_gid;
+        if (!sameOwner && ::fchown(fd, old.st_uid, old.st_gid) != 0) keepsOwner = false;
+        if (::fchmod(fd, old.st_mode & 07777) != 0) keepsOwner = false;
+    }
+    const bool ok = writeAll(fd, bytes, 0);
+    const int writeErr = ok ? 0 : errno;
+    const bool closed = ::close(fd) == 0;
+    if (!ok || !closed) {
+        const int e = ok ? errno : writeErr;
+        ::unlink(tmpName.c_str());
+        return failWith(whyNot, "cannot write " + target + ": " + errnoText(e));
+    }
+    if (exists && (old.st_nlink > 1 || !keepsOwner)) return writeInPlace(target, old, bytes, tmpName, whyNot);
+    if (::rename(tmpName.c_str(), target.c_str()) != 0) {
+        const int e = errno;
+        ::unlink(tmpName.c_str());
+        return failWith(whyNot, "cannot write " + target + ": " + errnoText(e));
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -19,13 +20,33 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-bool iequal(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
+int fold(char c) { return std::tolower(static_cast<unsigned char>(c)); }
 
 }  // namespace
+
+size_t IniFile::FoldedHash::operator()(std::string_view s) const {
+    // FNV-1a over the folded bytes: equal under FoldedEqual means equal hashes.
+    uint64_t h = 14695981039346656037ull;
+    for (char c : s) h = (h ^ uint64_t(fold(c))) * 1099511628211ull;
+    return size_t(h);
+}
+
+bool IniFile::FoldedEqual::operator()(std::string_view a, std::string_view b) const {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return fold(x) == fold(y); });
+}
+
+IniFile::Entry* IniFile::Section::find(std::string_view key) {
+    const auto it = keys.find(key);
+    return it == keys.end() ? nullptr : &entries[it->second];
+}
+const IniFile::Entry* IniFile::Section::find(std::string_view key) const {
+    const auto it = keys.find(key);
+    return it == keys.end() ? nullptr : &entries[it->second];
+}
+void IniFile::Section::append(std::string_view key, std::string_view value) {
+    keys.emplace(std::string(key), entries.size());
+    entries.push_back(Entry{std::string(key), std::string(value)});
+}
 
 std::optional<int> parseIntLenient(std::string_view text) {
     std::string_view s = trim(text);
@@ -68,7 +89,7 @@ IniFile IniFile::parse(std::string_view text) {
     if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF && static_cast<unsigned char>(text[1]) == 0xBB &&
         static_cast<unsigned char>(text[2]) == 0xBF)
         text.remove_prefix(3);
-    Section* cur = nullptr;
+    Section* cur = nullptr;  // stays valid until the next header, the only place sections are added
     size_t pos = 0;
     while (pos <= text.size()) {
         size_t end = text.find('\n', pos);
@@ -79,12 +100,7 @@ IniFile IniFile::parse(std::string_view text) {
         if (line.front() == '[') {
             const size_t close = line.find(']');
             if (close == std::string_view::npos) continue;
-            const std::string_view name = trim(line.substr(1, close - 1));
-            cur = ini.find(name);
-            if (!cur) {
-                ini.sections_.push_back(Section{std::string(name), {}});
-                cur = &ini.sections_.back();
-            }
+            cur = &ini.findOrAdd(trim(line.substr(1, close - 1)));
             continue;
         }
         const size_t eq = line.find('=');
@@ -92,9 +108,8 @@ IniFile IniFile::parse(std::string_view text) {
         const std::string_view key = trim(line.substr(0, eq));
         const std::string_view val = trim(line.substr(eq + 1));
         if (key.empty()) continue;
-        auto it = std::find_if(cur->entries.begin(), cur->entries.end(), [&](const Entry& e) { return iequal(e.key, key); });
-        if (it == cur->entries.end()) cur->entries.push_back(Entry{std::string(key), std::string(val)});
         // A repeated key keeps its first value, as the classic INI reader does.
+        if (!cur->find(key)) cur->append(key, val);
     }
     return ini;
 }
@@ -108,22 +123,25 @@ IniFile IniFile::load(const std::string& path) {
 }
 
 IniFile::Section* IniFile::find(std::string_view name) {
-    for (auto& s : sections_)
-        if (iequal(s.name, name)) return &s;
-    return nullptr;
+    const auto it = sectionIndex_.find(name);
+    return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
 }
 const IniFile::Section* IniFile::find(std::string_view name) const {
-    for (auto& s : sections_)
-        if (iequal(s.name, name)) return &s;
-    return nullptr;
+    const auto it = sectionIndex_.find(name);
+    return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
+}
+IniFile::Section& IniFile::findOrAdd(std::string_view name) {
+    if (Section* s = find(name)) return *s;
+    sectionIndex_.emplace(std::string(name), sections_.size());
+    sections_.push_back(Section{std::string(name), {}, {}});
+    return sections_.back();
 }
 
 std::optional<std::string> IniFile::value(std::string_view section, std::string_view key) const {
     const Section* s = find(section);
-    if (!s) return std::nullopt;
-    for (auto& e : s->entries)
-        if (iequal(e.key, key)) return e.value;
-    return std::nullopt;
+    const Entry* e = s ? s->find(key) : nullptr;
+    if (!e) return std::nullopt;
+    return e->value;
 }
 
 std::string IniFile::readString(std::string_view section, std::string_view key, std::string_view def) const {
@@ -142,17 +160,9 @@ bool IniFile::hasKey(std::string_view section, std::string_view key) const { ret
 bool IniFile::hasSection(std::string_view section) const { return find(section) != nullptr; }
 
 void IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
-    Section* s = find(section);
-    if (!s) {
-        sections_.push_back(Section{std::string(section), {}});
-        s = &sections_.back();
-    }
-    for (auto& e : s->entries)
-        if (iequal(e.key, key)) {
-            e.value = std::string(value);
-            return;
-        }
-    s->entries.push_back(Entry{std::string(key), std::string(value)});
+    Section& s = findOrAdd(section);
+    if (Entry* e = s.find(key)) e->value = std::string(value);
+    else s.append(key, value);
 }
 
 void IniFile::writeInteger(std::string_view section, std::string_view key, int value) {
@@ -162,28 +172,43 @@ void IniFile::writeInteger(std::string_view section, std::string_view key, int v
 void IniFile::eraseKey(std::string_view section, std::string_view key) {
     Section* s = find(section);
     if (!s) return;
-    std::erase_if(s->entries, [&](const Entry& e) { return iequal(e.key, key); });
+    const auto it = s->keys.find(key);
+    if (it == s->keys.end()) return;
+    const size_t at = it->second;
+    s->keys.erase(it);
+    s->entries.erase(s->entries.begin() + std::ptrdiff_t(at));
+    for (auto& k : s->keys)
+        if (k.second > at) --k.second;
 }
 
 std::vector<std::string> IniFile::sections() const {
     std::vector<std::string> r;
+    r.reserve(sections_.size());
     for (auto& s : sections_) r.push_back(s.name);
     return r;
 }
 
 std::vector<std::string> IniFile::keys(std::string_view section) const {
     std::vector<std::string> r;
-    if (const Section* s = find(section))
+    if (const Section* s = find(section)) {
+        r.reserve(s->entries.size());
         for (auto& e : s->entries) r.push_back(e.key);
+    }
     return r;
 }
 
 std::string IniFile::toText() const {
+    size_t size = 0;
+    for (const Section& s : sections_) {
+        size += s.name.size() + 6;
+        for (const Entry& e : s.entries) size += e.key.size() + e.value.size() + 3;
+    }
     std::string out;
+    out.reserve(size);
     for (size_t i = 0; i < sections_.size(); ++i) {
         if (i) out += "\r\n";
-        out += "[" + sections_[i].name + "]\r\n";
-        for (auto& e : sections_[i].entries) out += e.key + "=" + e.value + "\r\n";
+        out.append("[").append(sections_[i].name).append("]\r\n");
+        for (const Entry& e : sections_[i].entries) out.append(e.key).append("=").append(e.value).append("\r\n");
     }
     return out;
 }

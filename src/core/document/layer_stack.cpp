@@ -1,6 +1,7 @@
 #include "layer_stack.h"
 
 #include <algorithm>
+#include <climits>
 #include <utility>
 
 namespace vx::document {
@@ -9,15 +10,18 @@ Rect unite(const Rect& a, const Rect& b) {
     if (a.empty()) return b;
     if (b.empty()) return a;
     const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-    const int x1 = std::max(a.right(), b.right()), y1 = std::max(a.bottom(), b.bottom());
-    return {x0, y0, x1 - x0, y1 - y0};
+    const int64_t x1 = std::max(a.right(), b.right()), y1 = std::max(a.bottom(), b.bottom());
+    // Two layers at opposite ends of the int range span more than an int can say.
+    const auto size = [](int64_t n) { return int(std::min<int64_t>(n, INT_MAX)); };
+    return {x0, y0, size(x1 - x0), size(y1 - y0)};
 }
 
 Rect intersect(const Rect& a, const Rect& b) {
     const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const int x1 = std::min(a.right(), b.right()), y1 = std::min(a.bottom(), b.bottom());
+    const int64_t x1 = std::min(a.right(), b.right()), y1 = std::min(a.bottom(), b.bottom());
     if (x1 <= x0 || y1 <= y0) return {x0, y0, 0, 0};
-    return {x0, y0, x1 - x0, y1 - y0};
+    // The overlap is no wider than either rectangle, so its size fits an int.
+    return {x0, y0, int(x1 - x0), int(y1 - y0)};
 }
 
 Layer::Layer(Image img, int px, int py) : image(std::move(img)), x(px), y(py) {

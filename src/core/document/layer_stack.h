@@ -20,14 +20,16 @@ enum class BlendOp : uint8_t {
 };
 
 /// An axis-aligned rectangle in layer-0 pixel coordinates (may start at negative coordinates).
+/// The edges are 64-bit: a layer dragged to near INT_MAX has a right edge past what int holds.
 struct Rect {
     int x = 0, y = 0, w = 0, h = 0;
-    int right() const { return x + w; }    ///< exclusive
-    int bottom() const { return y + h; }   ///< exclusive
+    int64_t right() const { return int64_t(x) + w; }    ///< exclusive
+    int64_t bottom() const { return int64_t(y) + h; }   ///< exclusive
     bool empty() const { return w <= 0 || h <= 0; }
     friend bool operator==(const Rect&, const Rect&) = default;
 };
-/// Smallest rectangle holding both (an empty one is ignored).
+/// Smallest rectangle holding both (an empty one is ignored). A size past INT_MAX is cut to
+/// INT_MAX (the left and top edges stay exact).
 Rect unite(const Rect& a, const Rect& b);
 /// Overlap of both (empty when they do not meet).
 Rect intersect(const Rect& a, const Rect& b);

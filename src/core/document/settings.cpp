@@ -1,7 +1,10 @@
 #include "settings.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -39,7 +42,29 @@ constexpr std::array<std::string_view, 12> kOrder{"Window", "Left", "Top", "Widt
 }  // namespace
 
 WindowBounds designBounds(int desktopWidth, int desktopHeight) {
-    return {(desktopWidth - kDesignWidth) / 2, (desktopHeight - kDesignHeight) / 2, kDesignWidth, kDesignHeight};
+    // 64-bit: a desktop width near INT_MIN minus the design width would wrap in int.
+    return {int((int64_t(desktopWidth) - kDesignWidth) / 2), int((int64_t(desktopHeight) - kDesignHeight) / 2),
+            kDesignWidth, kDesignHeight};
+}
+
+WindowBounds fitToScreen(const WindowBounds& wanted, const ScreenArea& available) {
+    if (available.width <= 0 || available.height <= 0) {
+        const WindowBounds d = designBounds(0, 0);
+        return {int(std::clamp<int64_t>(int64_t(available.left) + d.left, INT_MIN, INT_MAX)),
+                int(std::clamp<int64_t>(int64_t(available.top) + d.top, INT_MIN, INT_MAX)), d.width, d.height};
+    }
+    // One axis at a time, in 64 bits: the area's far edge and the window's may both pass INT_MAX.
+    // The result lies inside the area, so it fits an int again.
+    auto fit = [](int start, int size, int areaStart, int areaSize, int& outStart, int& outSize) {
+        const int64_t n = std::clamp<int64_t>(size, 1, areaSize);
+        const int64_t lo = areaStart, hi = int64_t(areaStart) + areaSize - n;
+        outStart = int(std::clamp<int64_t>(start, lo, hi));
+        outSize = int(n);
+    };
+    WindowBounds b;
+    fit(wanted.left, wanted.width, available.left, available.width, b.left, b.width);
+    fit(wanted.top, wanted.height, available.top, available.height, b.top, b.height);
+    return b;
 }
 
 std::string colorToText(Color c) {

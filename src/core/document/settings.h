@@ -19,8 +19,20 @@ struct WindowBounds {
     friend bool operator==(const WindowBounds&, const WindowBounds&) = default;
 };
 
-/// The design size centred on a desktop of the given size.
+/// The design size centred on a desktop of the given size (left/top negative when the desktop is
+/// smaller than the design size; no overflow for any sizes).
 WindowBounds designBounds(int desktopWidth, int desktopHeight);
+
+/// The part of a screen a window may take (Qt's available geometry: the screen less its panels).
+struct ScreenArea {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+/// Bounds read from Conf.ini made to fit `available`: a width or height larger than the area is
+/// cut to the area's, then the window moves the least distance that puts it wholly inside (a
+/// window already inside stays where it was). Any int values, no overflow. An area without
+/// pixels (no screen) gives the design bounds centred on its corner.
+WindowBounds fitToScreen(const WindowBounds& wanted, const ScreenArea& available);
 
 enum class WindowState { Normal, Maximized, Minimized };
 

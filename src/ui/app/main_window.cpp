@@ -239,8 +239,13 @@ void MainWindow::applySettings(const vx::document::Settings& s) {
     maximizeOnShow_ = s.window == vx::document::WindowState::Maximized;
     setViewPanelUnder(s.viewPanelUnder);
     if (s.bounds) {
-        resize(s.bounds->width, s.bounds->height);
-        move(s.bounds->left, s.bounds->top);
+        // Conf.ini may hold any whole numbers: the window is kept on the screen its corner is on.
+        QScreen* on = QGuiApplication::screenAt(QPoint(s.bounds->left, s.bounds->top));
+        if (!on) on = QGuiApplication::primaryScreen();
+        const QRect a = on ? on->availableGeometry() : QRect();
+        const auto b = vx::document::fitToScreen(*s.bounds, {a.x(), a.y(), a.width(), a.height()});
+        resize(b.width, b.height);
+        move(b.left, b.top);
     } else if (QScreen* sc = QGuiApplication::primaryScreen()) {
         const QRect a = sc->availableGeometry();
         const auto b = vx::document::designBounds(a.width(), a.height());

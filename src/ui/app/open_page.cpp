@@ -88,7 +88,10 @@ OpenPage::OpenPage(QWidget* parent) : QWidget(parent) {
 
 void OpenPage::showRecent(const vx::document::RecentList& recent) {
     recentGrid_->clear();
-    for (const std::string& p : recent.paths()) recentGrid_->setSelectedIndex(recentGrid_->appendPath(QString::fromStdString(p)));
+    // Recent.lst may name anything (huge photos, files on a slow share): the thumbnails are read
+    // off the GUI thread, within the grid's pixel budget.
+    for (const std::string& p : recent.paths())
+        recentGrid_->setSelectedIndex(recentGrid_->appendPathInBackground(QString::fromStdString(p)));
     openSelectedButton_->setEnabled(recentGrid_->count() > 0);
 }
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,13 +15,45 @@
 #include <QThreadPool>
 
 #include "core/base/file_order.h"
+#include "core/document/picture_size.h"
 #include "ui/widgets/image_qt.h"
 
 namespace vx::ui {
 
 namespace {
 constexpr int kCaptionHeight = 16;
+
+// Background thumbnails have a pool of their own: two reads at a time bound the memory a list of
+// large photos takes, and the global pool stays free for other work. Reads still queued when the
+// application goes are dropped; running ones finish (each is within the pixel budget).
+class ThumbnailPool : public QThreadPool {
+public:
+    explicit ThumbnailPool(QObject* parent) : QThreadPool(parent) { setMaxThreadCount(2); }
+    ~ThumbnailPool() override { clear(); }
+};
+
+QThreadPool* thumbnailPool() {
+    static QPointer<ThumbnailPool> pool;
+    if (!pool) pool = new ThumbnailPool(QCoreApplication::instance());
+    return pool;
 }
+
+// On a worker thread: the header first, the pixels only when they are within the budget.
+ThumbGrid::Thumbnail readWithinBudget(const QString& path, QSize box, qint64 budget, QImage& out) {
+    using T = ThumbGrid::Thumbnail;
+    if (path.isEmpty() || !QFileInfo(path).isFile()) return T::Missing;
+    if (const auto size = vx::document::readImageSize(QFile::encodeName(path).toStdString())) {
+        if (size->pixels() > quint64(budget)) return T::TooLarge;
+    } else {
+        // Formats our header reader does not know may be ones Qt's readers do.
+        const QSize s = QImageReader(path).size();
+        if (s.isValid() && qint64(s.width()) * s.height() > budget) return T::TooLarge;
+    }
+    out = loadThumbnail(path, box);
+    return out.isNull() ? T::Missing : T::Shown;
+}
+
+}  // namespace
 
 ThumbGrid::ThumbGrid(QWidget* parent) : QAbstractScrollArea(parent) {
     setFocusPolicy(Qt::StrongFocus);
@@ -75,8 +109,26 @@ int ThumbGrid::appendPath(const QString& path, const QString& caption) {
     return count() - 1;
 }
 
+int ThumbGrid::appendPathInBackground(const QString& path, const QString& caption) {
+    cells_.push_back(Cell{path, caption, {}, true, Thumbnail::Pending, true});
+    const int i = count() - 1;
+    const quint64 gen = generation_;
+    const QSize box = cell_;
+    const qint64 budget = pixelBudget_;
+    QPointer<ThumbGrid> self(this);
+    thumbnailPool()->start([self, gen, i, path, box, budget] {
+        QImage img;
+        const Thumbnail state = readWithinBudget(path, box, budget, img);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, gen, i, img, state] {
+            if (self) self->deliver(gen, i, img, state);
+        }, Qt::QueuedConnection);
+    });
+    updateScroll();
+    return i;
+}
+
 int ThumbGrid::appendImage(const QImage& picture, const QString& caption, const QString& path) {
-    cells_.push_back(Cell{path, caption, picture, true});
+    cells_.push_back(Cell{path, caption, picture, true, picture.isNull() ? Thumbnail::Missing : Thumbnail::Shown});
     updateScroll();
     return count() - 1;
 }
@@ -110,17 +162,23 @@ void ThumbGrid::setCellImage(int i, const QImage& picture) {
     if (i < 0 || i >= count()) return;
     cells_[i].picture = picture;
     cells_[i].requested = true;
+    cells_[i].state = picture.isNull() ? Thumbnail::Missing : Thumbnail::Shown;
     viewport()->update();
 }
 
 QImage ThumbGrid::cellImage(int i) {
     if (i < 0 || i >= count()) return {};
     Cell& c = cells_[i];
-    if (c.picture.isNull() && !c.path.isEmpty()) {
+    if (c.picture.isNull() && !c.path.isEmpty() && !c.background) {
         c.picture = loadThumbnail(c.path, cell_);
         c.requested = true;
+        c.state = c.picture.isNull() ? Thumbnail::Missing : Thumbnail::Shown;
     }
     return c.picture;
+}
+
+ThumbGrid::Thumbnail ThumbGrid::thumbnail(int i) const {
+    return i >= 0 && i < count() ? cells_[i].state : Thumbnail::Missing;
 }
 
 void ThumbGrid::setSelectedIndex(int i) {
@@ -180,17 +238,21 @@ void ThumbGrid::request(int i) {
     QPointer<ThumbGrid> self(this);
     QThreadPool::globalInstance()->start([self, gen, i, path, box] {
         QImage img = loadThumbnail(path, box);
+        const Thumbnail state = img.isNull() ? Thumbnail::Missing : Thumbnail::Shown;
         // The grid may be gone by now: it is looked at only on the GUI thread.
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, gen, i, img] {
-            if (self) self->deliver(gen, i, img);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, gen, i, img, state] {
+            if (self) self->deliver(gen, i, img, state);
         }, Qt::QueuedConnection);
     });
 }
 
-void ThumbGrid::deliver(quint64 generation, int i, const QImage& img) {
+void ThumbGrid::deliver(quint64 generation, int i, const QImage& img, Thumbnail state) {
     if (generation != generation_ || i >= count()) return;
-    cells_[i].picture = img;
+    Cell& c = cells_[i];
+    c.picture = img;
+    c.state = state;
     viewport()->update(cellRect(i).adjusted(-frameWidth_, -frameWidth_, frameWidth_, frameWidth_));
+    if (c.background) Q_EMIT thumbnailArrived(i);
 }
 
 void ThumbGrid::paintEvent(QPaintEvent*) {

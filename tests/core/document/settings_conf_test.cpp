@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <string>
 
 #include "core/base/file_util.h"
@@ -67,6 +69,54 @@ TEST(ConfIni, WindowBoundsOnlyWhenCustomAndWhole) {
                              "[Base]\nWindow=Max\nLeft=1\nTop=1\nWidth=800\nHeight=600\n"})
         EXPECT_FALSE(readText(text).bounds.has_value()) << text;
     EXPECT_EQ(readText("[Base]\nWindow=Max\n").window, WindowState::Maximized);
+}
+
+struct FitCase {
+    const char* name;
+    WindowBounds wanted;
+    ScreenArea area;
+    WindowBounds fitted;
+};
+class FitToScreen : public ::testing::TestWithParam<FitCase> {};
+TEST_P(FitToScreen, KeepsTheWindowOnTheAvailableArea) {
+    EXPECT_EQ(fitToScreen(GetParam().wanted, GetParam().area), GetParam().fitted);
+}
+constexpr int kMax = INT_MAX, kMin = INT_MIN;
+INSTANTIATE_TEST_SUITE_P(
+    ConfIni, FitToScreen,
+    ::testing::Values(
+        FitCase{"inside_stays", {40, 30, 960, 730}, {0, 0, 1920, 1040}, {40, 30, 960, 730}},
+        FitCase{"exactly_the_area", {0, 0, 1920, 1040}, {0, 0, 1920, 1040}, {0, 0, 1920, 1040}},
+        FitCase{"past_the_right_edge_moves_left", {1500, 30, 960, 730}, {0, 0, 1920, 1040}, {960, 30, 960, 730}},
+        FitCase{"above_the_top_moves_down", {40, -200, 960, 730}, {0, 0, 1920, 1040}, {40, 0, 960, 730}},
+        FitCase{"too_wide_shrinks_to_the_area", {10, 10, 3000, 730}, {0, 0, 1920, 1040}, {0, 10, 1920, 730}},
+        FitCase{"area_with_panel_offset", {0, 0, 500, 400}, {64, 28, 1856, 1012}, {64, 28, 500, 400}},
+        FitCase{"second_screen_at_negative_x", {-1500, 100, 800, 600}, {-1920, 0, 1920, 1080}, {-1500, 100, 800, 600}},
+        // What a hand-edited Conf.ini can hold: int's ends, in every field.
+        FitCase{"int_max_size", {0, 0, kMax, kMax}, {0, 0, 1920, 1040}, {0, 0, 1920, 1040}},
+        FitCase{"int_max_position", {kMax, kMax, 960, 730}, {0, 0, 1920, 1040}, {960, 310, 960, 730}},
+        FitCase{"int_min_position", {kMin, kMin, 960, 730}, {0, 0, 1920, 1040}, {0, 0, 960, 730}},
+        FitCase{"everything_at_int_max", {kMax, kMax, kMax, kMax}, {0, 0, 1920, 1040}, {0, 0, 1920, 1040}},
+        FitCase{"area_ending_past_int_max", {kMax, 0, kMax, 10}, {kMax - 100, 0, 1000, 100}, {kMax - 100, 0, 1000, 10}},
+        FitCase{"area_at_int_min", {0, 0, 10, 10}, {kMin, kMin, 100, 100}, {kMin + 90, kMin + 90, 10, 10}},
+        FitCase{"no_size_gets_one_pixel", {5, 5, 0, -3}, {0, 0, 100, 100}, {5, 5, 1, 1}},
+        FitCase{"no_screen_gives_the_design_size", {5, 5, 700, 500}, {100, 100, 0, 0},
+                {100 - 490, 100 - 372, kDesignWidth, kDesignHeight}},
+        FitCase{"no_screen_at_int_min", {5, 5, 700, 500}, {kMin, kMin, -1, -1}, {kMin, kMin, kDesignWidth, kDesignHeight}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ConfIni, DesignBoundsDoNotOverflow) {
+    EXPECT_EQ(designBounds(800, 600), (WindowBounds{-90, -72, 981, 744}));
+    EXPECT_EQ(designBounds(INT_MIN, INT_MIN), (WindowBounds{int((int64_t(INT_MIN) - 981) / 2),
+                                                             int((int64_t(INT_MIN) - 744) / 2), 981, 744}));
+    EXPECT_EQ(designBounds(INT_MAX, INT_MAX), (WindowBounds{(INT_MAX - 981) / 2, (INT_MAX - 744) / 2, 981, 744}));
+}
+
+TEST(ConfIni, ExtremeBoundsInTheFileFitTheScreen) {
+    const Settings s = readText("[Base]\nWindow=Custom\nLeft=2147483647\nTop=-2147483648\nWidth=2147483647\n"
+                                "Height=2147483647\n");
+    ASSERT_TRUE(s.bounds.has_value());  // whole numbers: read as they are, fitted when applied
+    EXPECT_EQ(fitToScreen(*s.bounds, ScreenArea{0, 0, 1280, 1024}), (WindowBounds{0, 0, 1280, 1024}));
 }
 
 std::string written(const std::string& old, const Settings& s) {

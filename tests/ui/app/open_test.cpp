@@ -128,6 +128,29 @@ TEST_F(OpenTest, GridOpeningUsesTheSelectedCellAndKeepsTheList) {
     EXPECT_EQ(QString::fromStdString(form->recentList().at(1)), b);
 }
 
+TEST_F(OpenTest, RecentThumbnailsArriveInTheBackgroundAndHugePicturesAreSkipped) {
+    const QString a = picture("a.png", 30, 20, vx::rgb(10, 20, 30));
+    // A PNG header declaring 100000 x 100000 pixels and nothing more.
+    const std::string huge = home + "/huge.png";
+    {
+        std::ofstream f(huge, std::ios::binary);
+        const unsigned char bytes[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                       0, 1, 0x86, 0xA0, 0, 1, 0x86, 0xA0, 8, 2, 0, 0, 0, 0, 0, 0, 0};
+        f.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    }
+    std::ofstream(home + "/Recent.lst") << huge << "\r\n" << a.toStdString() << "\r\n";
+    makeForm();
+    auto* grid = form->findChild<ThumbGrid*>("RecentPhoto");
+    ASSERT_EQ(grid->count(), 2);
+    EXPECT_EQ(grid->path(0), QString::fromStdString(huge));
+    EXPECT_EQ(grid->path(1), a);
+    using Thumbnail = ThumbGrid::Thumbnail;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->thumbnail(0) != Thumbnail::Pending && grid->thumbnail(1) != Thumbnail::Pending; }));
+    EXPECT_EQ(grid->thumbnail(0), Thumbnail::TooLarge);
+    EXPECT_EQ(grid->thumbnail(1), Thumbnail::Shown);
+    EXPECT_EQ(QColor(grid->cellImage(1).pixel(0, 0)), QColor(10, 20, 30));
+}
+
 TEST_F(OpenTest, EmptyRecentListDisablesTheGridButton) {
     makeForm();
     EXPECT_EQ(form->findChild<ThumbGrid*>("RecentPhoto")->count(), 0);

@@ -5,8 +5,10 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -62,7 +64,9 @@ TEST_F(SettingsTest, WrittenAtCloseAndReadAtTheNextStart) {
     EXPECT_FALSE(form->findChild<QPushButton*>("DownBT")->isHidden());
     EXPECT_FALSE(form->skinsOn());
     EXPECT_TRUE(form->findChild<QAction*>("MSkinOff")->isChecked());
-    EXPECT_EQ(form->size(), QSize(960, 730));
+    // Restored on the screen: the offscreen platform's screen is smaller than the saved window.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(form->size(), QSize(std::min(960, area.width()), std::min(730, area.height())));
     ASSERT_EQ(form->recentList().size(), 1);
     EXPECT_EQ(QString::fromStdString(form->recentList().at(0)), openAnswer);
 }
@@ -284,4 +288,25 @@ TEST_F(ViewOptionsTest, ClosingAModalDialogKeepsThePanelPage) {
     whenModal<QDialog>([](QDialog* d) { d->reject(); });
     form->showAbout();
     EXPECT_EQ(form->findChild<QTabWidget*>("MegaTab")->currentIndex(), 3);
+}
+
+TEST_F(SettingsTest, ExtremeBoundsInTheFileKeepTheWindowOnTheScreenAndAreSavedBack) {
+    std::ofstream(home + "/Conf.ini") << "[Base]\r\nWindow=Custom\r\nLeft=2147483647\r\nTop=2147483647\r\n"
+                                         "Width=2147483647\r\nHeight=2147483647\r\nMyTab=3\r\n";
+    makeForm();
+    // The frame's corner is placed and the inside sized (frame margins are not known before the
+    // window is shown).
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(area.contains(form->frameGeometry().topLeft()));
+    EXPECT_LE(form->width(), area.width());
+    EXPECT_LE(form->height(), area.height());
+    ASSERT_TRUE(form->close());
+    const vx::IniFile ini = vx::IniFile::load(home + "/Conf.ini");
+    EXPECT_EQ(ini.readString("Base", "Window"), "Custom");
+    EXPECT_EQ(ini.readString("Base", "Skinable"), "Yes");  // written at all
+    EXPECT_LE(ini.readInteger("Base", "Width", 0), area.width());
+    EXPECT_LE(ini.readInteger("Base", "Height", 0), area.height());
+    EXPECT_GE(ini.readInteger("Base", "Left", -1), area.left());
+    EXPECT_LE(ini.readInteger("Base", "Left", INT_MAX), area.right());
+    EXPECT_LE(ini.readInteger("Base", "Top", INT_MAX), area.bottom());
 }

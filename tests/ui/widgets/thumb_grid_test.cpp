@@ -1,6 +1,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
+#include <cstdint>
+#include <cstdio>
+#include <string>
 
 #include "core/document/picture_io.h"
 #include "support/qt_env.h"
@@ -99,4 +102,118 @@ TEST(ThumbGrid, DrawsRedSelectionFrameAndBlackBorders) {
     EXPECT_EQ(QColor(shot.pixel(a.center())), QColor(Qt::white));
     for (int d = 0; d < 3; ++d) EXPECT_EQ(QColor(shot.pixel(b.left() + d, b.center().y())), QColor(Qt::red)) << d;
     EXPECT_EQ(QColor(shot.pixel(b.left() + 4, b.center().y())), QColor(Qt::white));
+}
+
+// ---- cells read in the background ---------------------------------------------------------------
+
+namespace {
+
+using Thumbnail = ThumbGrid::Thumbnail;
+
+bool settled(const ThumbGrid& g) {
+    for (int i = 0; i < g.count(); ++i)
+        if (g.thumbnail(i) == Thumbnail::Pending) return false;
+    return true;
+}
+
+// A PNG whose header declares w x h and that holds nothing else: decoding it would fail, so a
+// TooLarge answer can only come from the header.
+QString writeBareHeader(const std::string& dir, const std::string& name, uint32_t w, uint32_t h) {
+    auto be32 = [](uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+    const std::string bytes = std::string("\x89PNG\r\n\x1A\n", 8) + be32(13) + "IHDR" + be32(w) + be32(h) +
+                              std::string("\x08\x02\0\0\0", 5) + be32(0);
+    const std::string path = dir + "/" + name;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    return QString::fromStdString(path);
+}
+
+}  // namespace
+
+TEST(ThumbGridBackground, ThumbnailArrivesLaterWithoutAReadOnTheGuiThread) {
+    const std::string dir = vx::test::scratchDir("thumb_background");
+    const QString p = writePicture(dir, "x.png", vx::rgb(10, 20, 30), 300, 200);
+    ThumbGrid g;
+    g.setCellSize(QSize(90, 80));
+    QSignalSpy arrived(&g, &ThumbGrid::thumbnailArrived);
+    EXPECT_EQ(g.appendPathInBackground(p, "x"), 0);
+    // The result comes through the GUI thread's event loop, so until it runs the cell waits, and
+    // asking for its picture does not read the file here.
+    EXPECT_EQ(g.thumbnail(0), Thumbnail::Pending);
+    EXPECT_TRUE(g.cellImage(0).isNull());
+    EXPECT_EQ(g.thumbnail(0), Thumbnail::Pending);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g.thumbnail(0) != Thumbnail::Pending; }));
+    EXPECT_EQ(g.thumbnail(0), Thumbnail::Shown);
+    ASSERT_EQ(arrived.count(), 1);
+    EXPECT_EQ(arrived.at(0).at(0).toInt(), 0);
+    const QImage img = g.cellImage(0);
+    ASSERT_FALSE(img.isNull());
+    EXPECT_LE(img.width(), 90);
+    EXPECT_EQ(QColor(img.pixel(img.width() / 2, img.height() / 2)), QColor(10, 20, 30));
+    EXPECT_EQ(g.caption(0), "x");
+}
+
+TEST(ThumbGridBackground, PixelBudgetDecidesBeforeAnyDecoding) {
+    const std::string dir = vx::test::scratchDir("thumb_budget");
+    struct Case {
+        const char* name;
+        QString path;
+        qint64 budget;
+        Thumbnail expected;
+    } const cases[] = {
+        {"under", writePicture(dir, "under.png", vx::rgb(1, 2, 3), 30, 30), 1000, Thumbnail::Shown},
+        {"exactly", writePicture(dir, "exactly.png", vx::rgb(1, 2, 3), 40, 25), 1000, Thumbnail::Shown},
+        {"over", writePicture(dir, "over.png", vx::rgb(1, 2, 3), 40, 30), 1000, Thumbnail::TooLarge},
+        {"over_as_jpeg", writePicture(dir, "over.jpg", vx::rgb(1, 2, 3), 40, 30), 1000, Thumbnail::TooLarge},
+        // 10^10 pixels by its header, with the default budget: refused without a decode.
+        {"huge_header", writeBareHeader(dir, "huge.png", 100000, 100000), ThumbGrid::kDefaultPixelBudget,
+         Thumbnail::TooLarge},
+        // The same bare header within the budget is decoded, and fails as the broken file it is.
+        {"small_bare_header", writeBareHeader(dir, "bare.png", 10, 10), ThumbGrid::kDefaultPixelBudget, Thumbnail::Missing},
+        {"missing", QString::fromStdString(dir + "/missing.png"), 1000, Thumbnail::Missing},
+        {"folder", QString::fromStdString(dir), 1000, Thumbnail::Missing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ThumbGrid g;
+        g.setPixelBudget(c.budget);
+        g.appendPathInBackground(c.path);
+        EXPECT_EQ(g.thumbnail(0), Thumbnail::Pending);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return settled(g); }));
+        EXPECT_EQ(g.thumbnail(0), c.expected);
+        EXPECT_EQ(g.cellImage(0).isNull(), c.expected != Thumbnail::Shown);
+    }
+}
+
+TEST(ThumbGridBackground, CellsKeepTheListOrderWhateverFinishesFirst) {
+    const std::string dir = vx::test::scratchDir("thumb_order");
+    // Large pictures first, so later cells are likely to be read before earlier ones.
+    const struct {
+        const char* name;
+        int w, h;
+        vx::Bgr colour;
+    } pictures[] = {{"a.png", 1600, 1200, vx::rgb(200, 0, 0)}, {"b.png", 1200, 900, vx::rgb(0, 200, 0)},
+                    {"c.png", 20, 20, vx::rgb(0, 0, 200)},     {"missing.png", 0, 0, vx::rgb(0, 0, 0)},
+                    {"d.png", 60, 40, vx::rgb(250, 250, 0)},   {"e.png", 8, 8, vx::rgb(0, 250, 250)}};
+    ThumbGrid g;
+    g.setCellSize(QSize(90, 80));
+    for (const auto& p : pictures) {
+        const QString path = p.w ? writePicture(dir, p.name, p.colour, p.w, p.h) : QString::fromStdString(dir + "/" + p.name);
+        g.appendPathInBackground(path);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(g); }, 20000));
+    ASSERT_EQ(g.count(), 6);
+    for (int i = 0; i < g.count(); ++i) {
+        SCOPED_TRACE(pictures[i].name);
+        EXPECT_TRUE(g.path(i).endsWith(pictures[i].name));
+        if (!pictures[i].w) {
+            EXPECT_EQ(g.thumbnail(i), Thumbnail::Missing);
+            continue;
+        }
+        ASSERT_EQ(g.thumbnail(i), Thumbnail::Shown);
+        const QImage img = g.cellImage(i);
+        EXPECT_EQ(QColor(img.pixel(img.width() / 2, img.height() / 2)),
+                  QColor(pictures[i].colour.r, pictures[i].colour.g, pictures[i].colour.b));
+    }
 }
