@@ -371,8 +371,9 @@ void EffectsPage::requestApply() {
 void EffectsPage::apply() {
     // The full-size run stays on this thread: it changes the document, and the progress bar lets
     // the window paint meanwhile.
+    // A failure and a notice (a drawing made without the chosen texture) both have their say.
     const vx::effects::Outcome o = gallery_.apply(doc_, progress_);
-    if (!o.ok()) sayOutcome(o.message);
+    if (!o.message.empty()) sayOutcome(o.message);
 }
 
 void EffectsPage::onSetup() {

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTabWidget>
@@ -391,4 +392,20 @@ TEST_F(EffectsPageUi, TheInitialCategoryIsShownWithoutARebuildAndTabsChangeIt) {
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.at(0).at(0).toInt(), 2);
     EXPECT_EQ(grid(2)->count(), 16);
+}
+
+TEST_F(EffectsPageUi, TexturePaperWithoutATextureSaysSoAndStillDraws) {
+    const Image photo = vx::test::smallPhoto();
+    open(photo);
+    ASSERT_TRUE(show(5, 3));  // "Umělecký" -> "Kreslící tužka": the pencil panel over the grid
+    auto* texturePaper = child<QRadioButton>("PenDText");
+    ASSERT_NE(texturePaper, nullptr);
+    QTest::mouseClick(texturePaper, Qt::LeftButton);
+    ASSERT_TRUE(texturePaper->isChecked());
+    QTest::mouseClick(child<QPushButton>("OkFilter"), Qt::LeftButton);
+    ASSERT_EQ(messages, std::vector<std::string>{"Please select texture."});
+    EXPECT_EQ(doc.history().undoCaption, "Undo Effects") << "the drawing is one undo step";
+    EXPECT_FALSE(doc.workingImage().sameAs(photo)) << "drawn on the unchanged photo as paper";
+    QTest::mouseClick(child<QPushButton>("EffectsUndo"), Qt::LeftButton);
+    EXPECT_TRUE(sameImage(photo, doc.workingImage(), "undone"));
 }
