@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -8,8 +9,8 @@ namespace vx {
 /// when complete, so a failed write leaves an existing file intact. False on any failure.
 bool writeFileAtomically(const std::string& path, std::string_view bytes);
 
-/// Whole file into a string; false when it cannot be read.
-bool readFileBytes(const std::string& path, std::string& out);
+/// Whole file into a string; false when it cannot be read or holds more than `maxBytes`.
+bool readFileBytes(const std::string& path, std::string& out, size_t maxBytes = SIZE_MAX);
 
 /// Lower-cased extension without the dot ("photo.JPG" -> "jpg"); empty when there is none.
 std::string lowerExtension(const std::string& path);

@@ -155,11 +155,22 @@ Image readImageFromMemory(const std::string& nameForType, const uint8_t* data, s
 
 Image readImage(const std::string& path, PictureMeta* meta) {
     if (meta) *meta = PictureMeta{};
+    // Only regular files are read, each with a size limit: a device such as /dev/zero never ends,
+    // and opening a FIFO waits for a writer that may never come.
+    namespace fs = std::filesystem;
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) throw ImageIoError(path, "is a folder, not a picture file");
-    if (!std::filesystem::exists(path, ec)) throw ImageIoError(path, "file not found");
+    const fs::file_status st = fs::status(path, ec);
+    if (st.type() == fs::file_type::not_found) throw ImageIoError(path, "file not found");
+    if (st.type() == fs::file_type::directory) throw ImageIoError(path, "is a folder, not a picture file");
+    if (st.type() == fs::file_type::fifo) throw ImageIoError(path, "is a pipe, not a picture file");
+    if (st.type() == fs::file_type::character || st.type() == fs::file_type::block)
+        throw ImageIoError(path, "is a device, not a picture file");
+    if (st.type() != fs::file_type::regular) throw ImageIoError(path, "is not a regular file");
+    if (const uintmax_t size = fs::file_size(path, ec); !ec && size > kMaxFileBytes)
+        throw ImageIoError(path, "file too large (" + std::to_string(size) + " bytes; at most " +
+                                     std::to_string(kMaxFileBytes) + " are read)");
     std::string bytes;
-    if (!readFileBytes(path, bytes)) throw ImageIoError(path, "cannot read the file");
+    if (!readFileBytes(path, bytes, size_t(kMaxFileBytes))) throw ImageIoError(path, "cannot read the file");
     return readImageFromMemory(path, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), meta);
 }
 
