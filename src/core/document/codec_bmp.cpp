@@ -185,7 +185,8 @@ Image decodeDib(const uint8_t* d, size_t n, size_t hdr, size_t pix, bool ico) {
         while (y < H && rl.left() >= 2) {
             const uint8_t a = rl.u8(), b = rl.u8();
             if (a > 0) {
-                for (int k = 0; k < a && x < W; ++k, ++x) putIndex(x, y, comp == 1 ? b : ((k & 1) ? (b & 15) : (b >> 4)));
+                for (int k = 0; k < a && x < W; ++k, ++x)
+                    putIndex(x, y, comp == 1 ? b : ((k & 1) ? (b & 15) : (b >> 4)));
             } else if (b == 0) {
                 x = 0;
                 ++y;
@@ -218,7 +219,8 @@ Image decodeDib(const uint8_t* d, size_t n, size_t hdr, size_t pix, bool ico) {
                 const uint8_t* m = d + maskOff;
                 for (int yy = 0; yy < H; ++yy)
                     for (int xx = 0; xx < W; ++xx)
-                        if ((m[size_t(yy) * maskRow + (xx >> 3)] >> (7 - (xx & 7))) & 1) pic.alphaRow(rowOf(yy))[xx] = 0;
+                        if ((m[size_t(yy) * maskRow + (xx >> 3)] >> (7 - (xx & 7))) & 1)
+                            pic.alphaRow(rowOf(yy))[xx] = 0;
             }
         }
     }

@@ -79,22 +79,23 @@ Image readGif(const uint8_t* d, size_t n) {
             // The frame's LZW data follow in sub-blocks; a 12-bit code stands for at most 4096 pixels,
             // so fewer bytes than the frame needs mean the data end early.
             uint64_t lzwBytes = 0;
-            for (size_t p = in.pos; p < n && d[p] != 0; p += size_t(d[p]) + 1) lzwBytes += std::min<size_t>(d[p], n - p - 1);
+            for (size_t p = in.pos; p < n && d[p] != 0; p += size_t(d[p]) + 1)
+                lzwBytes += std::min<size_t>(d[p], n - p - 1);
             const uint64_t framePixels = uint64_t(id.Width) * uint64_t(id.Height);
             if (framePixels > lzwMaxOutput(lzwBytes))
-                fail("truncated GIF data (" + std::to_string(lzwBytes) + " bytes of codes for a " + std::to_string(id.Width) +
-                     " x " + std::to_string(id.Height) + " frame)");
+                fail("truncated GIF data (" + std::to_string(lzwBytes) + " bytes of codes for a " +
+                     std::to_string(id.Width) + " x " + std::to_string(id.Height) + " frame)");
             // The format defines the screen outside the first frame as background, which costs a file
             // nothing and us as much as any pixel: a 16384 x 16384 screen around a 1 x 1 frame is 1 GB
             // from 35 bytes. Filling it would be legitimate, so it is not refused as damage; it is held
             // to the budget, like every other pixel a file claims without storing it.
             const uint64_t background = uint64_t(W64) * uint64_t(H64) - framePixels;
             checkBudget(background, n, "GIF",
-                        std::to_string(W64) + " x " + std::to_string(H64) + " screen around a " + std::to_string(id.Width) +
-                            " x " + std::to_string(id.Height) + " frame");
+                        std::to_string(W64) + " x " + std::to_string(H64) + " screen around a " +
+                            std::to_string(id.Width) + " x " + std::to_string(id.Height) + " frame");
             const int W = int(W64), H = int(H64);
-            // Parts of the screen the first frame does not cover stay transparent, as do the pixels of
-            // the transparent index.
+            // Whatever the first frame does not cover stays transparent, as do the pixels of the
+            // transparent index.
             PictureBuilder pic(W, H);
             if (background > 0 || transparent >= 0) pic.startTransparent();
             std::vector<GifPixelType> line(size_t(id.Width));

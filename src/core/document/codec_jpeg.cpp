@@ -54,7 +54,8 @@ constexpr int kMaxScans = 100;
 void onProgress(j_common_ptr c) {
     if (reinterpret_cast<j_decompress_ptr>(c)->input_scan_number <= kMaxScans) return;
     auto* e = reinterpret_cast<ErrorMgr*>(c->err);
-    std::snprintf(e->reason, sizeof e->reason, "JPEG with more than %d scans refused (a normal one has about 10)", kMaxScans);
+    std::snprintf(e->reason, sizeof e->reason, "JPEG with more than %d scans refused (a normal one has about 10)",
+                  kMaxScans);
     std::longjmp(e->jump, 1);
 }
 
@@ -100,7 +101,8 @@ Outline outline(const uint8_t* d, size_t n) {
                 o.frame = hMax > 0 && vMax > 0;
                 for (int c = 0; c < comps && o.frame; ++c) {
                     const uint64_t hs = f[7 + 3 * c] >> 4, vs = f[7 + 3 * c] & 15;
-                    const uint64_t cw = (uint64_t(o.width) * hs + hMax - 1) / hMax, ch = (uint64_t(o.height) * vs + vMax - 1) / vMax;
+                    const uint64_t cw = (uint64_t(o.width) * hs + hMax - 1) / hMax;
+                    const uint64_t ch = (uint64_t(o.height) * vs + vMax - 1) / vMax;
                     o.blocks += ((cw + 7) / 8) * ((ch + 7) / 8);
                 }
             }

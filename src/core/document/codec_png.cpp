@@ -45,7 +45,8 @@ namespace {
 
 // The decoding itself; libpng may longjmp out of here, so what it fills lives in the caller, which
 // owns the setjmp.
-void decodeRows(png_structp png, png_infop info, PngIo* io, std::optional<PictureBuilder>* pic, std::vector<uint8_t>* line) {
+void decodeRows(png_structp png, png_infop info, PngIo* io, std::optional<PictureBuilder>* pic,
+                std::vector<uint8_t>* line) {
     png_set_read_fn(png, io, readFn);
     png_set_sig_bytes(png, 8);
     png_read_info(png, info);
@@ -89,7 +90,8 @@ void decodeRows(png_structp png, png_infop info, PngIo* io, std::optional<Pictur
             }
             if (!PNG_ROW_IN_INTERLACE_PASS(y, pass)) continue;
             const png_uint_32 step = png_uint_32(1) << PNG_PASS_COL_SHIFT(pass);
-            for (png_uint_32 x = PNG_PASS_START_COL(pass); x < w; x += step) (*pic)->putBgra(int(y), buf + size_t(x) * 4, int(x), 1);
+            for (png_uint_32 x = PNG_PASS_START_COL(pass); x < w; x += step)
+                (*pic)->putBgra(int(y), buf + size_t(x) * 4, int(x), 1);
         }
     png_read_end(png, nullptr);
 }

@@ -112,7 +112,8 @@ Image readPsd(const uint8_t* d, size_t n) {
                     if (a) a[x] = uint8_t(av);
                     if (av != 0 && av != 255)
                         for (int c = 0; c < 3; ++c)
-                            o[3 * x + c] = uint8_t(std::clamp((o[3 * x + c] * 255 - 255 * (255 - av) + av / 2) / av, 0, 255));
+                            o[3 * x + c] =
+                                uint8_t(std::clamp((o[3 * x + c] * 255 - 255 * (255 - av) + av / 2) / av, 0, 255));
                 }
                 continue;
             }

@@ -132,11 +132,13 @@ void checkStoredData(TIFF* t, const Mem& m, uint32_t w, uint32_t h, uint16_t spp
     const uint64_t raw = tiled ? TIFFTileSize64(t) * uint64_t(pieces) : TIFFVStripSize64(t, h) * planes;
     uint16_t compression = COMPRESSION_NONE;
     TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression);
-    if (const uint64_t need = leastStoredBytes(compression, raw, uint64_t(h) * planes); need > 0 || compression == COMPRESSION_NONE)
+    const uint64_t need = leastStoredBytes(compression, raw, uint64_t(h) * planes);
+    if (need > 0 || compression == COMPRESSION_NONE)
         requireData(stored, need, "TIFF", w, h);
     else
         checkBudget(uint64_t(w) * h, stored, "TIFF",
-                    std::to_string(w) + " x " + std::to_string(h) + " picture in compression " + std::to_string(compression));
+                    std::to_string(w) + " x " + std::to_string(h) + " picture in compression " +
+                        std::to_string(compression));
 }
 
 // libtiff's RGBA reader and associated-alpha files give premultiplied colour; ours is straight.
@@ -183,7 +185,8 @@ Image readTiff(const uint8_t* d, size_t n) {
     auto checkErrors = [&] {
         if (m.errors) tiffFail(m, "bad TIFF data");
     };
-    const bool rgb8Strips = havePhoto && photo == PHOTOMETRIC_RGB && bps == 8 && planar == PLANARCONFIG_CONTIG && !TIFFIsTiled(t);
+    const bool rgb8Strips =
+        havePhoto && photo == PHOTOMETRIC_RGB && bps == 8 && planar == PLANARCONFIG_CONTIG && !TIFFIsTiled(t);
     if (rgb8Strips && spp == 3 && TIFFScanlineSize(t) == tmsize_t(size_t(W) * 3)) {
         // The common photo layout: scanlines straight into the rows, red and blue swapped in place.
         Image img(W, H);
@@ -195,10 +198,10 @@ Image readTiff(const uint8_t* d, size_t n) {
         checkErrors();
         return img;
     }
-    PictureBuilder pic(W, H);
     if (rgb8Strips && (spp == 3 || spp == 4)) {
         const tmsize_t line = TIFFScanlineSize(t);
         if (line < tmsize_t(size_t(W) * spp)) tiffFail(m, "bad TIFF scanline size");
+        PictureBuilder pic(W, H);
         std::vector<uint8_t> buf(static_cast<size_t>(line)), bgra(size_t(W) * 4);
         for (int y = 0; y < H; ++y) {
             if (TIFFReadScanline(t, buf.data(), uint32_t(y), 0) < 0) tiffFail(m, "bad TIFF data");
@@ -227,7 +230,8 @@ Image readTiff(const uint8_t* d, size_t n) {
         TIFFRGBAImage* r;
         ~End() { TIFFRGBAImageEnd(r); }
     } end{&rgba};
-    const uint16_t orientation = rgba.orientation >= 1 && rgba.orientation <= 8 ? rgba.orientation : ORIENTATION_TOPLEFT;
+    const uint16_t orientation =
+        rgba.orientation >= 1 && rgba.orientation <= 8 ? rgba.orientation : uint16_t(ORIENTATION_TOPLEFT);
     rgba.req_orientation = orientation;
     // What libtiff's whole-picture reader does to reach top-left: it flips but never rotates, so the
     // four transposed orientations are taken as their untransposed counterparts.
@@ -238,6 +242,7 @@ Image readTiff(const uint8_t* d, size_t n) {
     if (TIFFIsTiled(t)) TIFFGetField(t, TIFFTAG_TILELENGTH, &band);
     else TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &band);
     band = std::clamp<uint32_t>(band, 1, hgt);
+    PictureBuilder pic(W, H);
     std::vector<uint32_t> raster(mulSize(size_t(W), band));
     std::vector<uint8_t> bgra(size_t(W) * 4);
     const bool premultiplied = extraCount > 0 && (assoc || !rgb8Strips);
