@@ -1,21 +1,17 @@
 // Every picture reader on arbitrary bytes: the first byte picks the extension (over all readable
 // ones), the rest is the file. An ImageIoError is the expected answer to junk; anything else that
-// escapes, and every sanitizer report, is a bug.
+// escapes, and every sanitizer report, is a bug. The readers run with the program's own pixel limit:
+// the decoding budget refuses a header that claims far more than its few bytes can hold before any
+// pixel memory is taken, so a mutated size field costs no more here than it does for a user.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "core/document/codec_common.h"
 #include "core/document/picture_io.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::vector<std::string> exts = [] {
-        // 16 megapixels: a header claiming more is refused early instead of filling a gigabyte
-        // for every mutated size field, which would starve the search.
-        vx::document::codec::setPixelLimit(uint64_t(1) << 24);
-        return vx::document::readableExtensions();
-    }();
+    static const std::vector<std::string> exts = vx::document::readableExtensions();
     if (size < 1) return 0;
     const std::string name = "input." + exts[data[0] % exts.size()];
     try {

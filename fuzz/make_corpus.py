@@ -1,16 +1,23 @@
 #!/usr/bin/env python3
-"""Write the seed corpora: a few tiny valid files per format, each prefixed with the byte that
-makes fuzz_read_image pick the file's extension.
+"""Write the seed corpora: a few tiny valid files per format, and the small hostile inputs of
+hostile_inputs.py as refused-*, each prefixed with the byte that makes fuzz_read_image pick the
+file's extension. The replay test reads every seed: the valid ones must decode, the refused ones
+must give an error.
 
 usage: fuzz/make_corpus.py BUILD_DIR   (uses BUILD_DIR/bin/vexlane-cli for JPEG, GIF and TIFF and
 a C compiler with OpenJPEG for JPEG 2000)"""
 import os, re, struct, subprocess, sys, tempfile, zlib
 
+import hostile_inputs
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-SRC = open(os.path.join(ROOT, "src/core/document/picture_io.cpp")).read()
-block = SRC[SRC.index("const ExtEntry kReadable[]"):]
+# readableExtensions(): the extensions of the read table, in its order.
+SRC = open(os.path.join(ROOT, "src/core/document/file_types.cpp")).read()
+ARRAYS = {m.group(1): re.findall(r'"([a-z0-9]+)"', m.group(2))
+          for m in re.finditer(r'constexpr const char\* (k\w+)\[\] = \{([^}]*)\};', SRC)}
+block = SRC[SRC.index("const FileType kRead[]"):]
 block = block[:block.index("};")]
-EXTS = re.findall(r'\{"([a-z0-9]+)", Format::', block)
+EXTS = [e for name in re.findall(r'\{"[^"]*", F::\w+, (k\w+)\}', block) for e in ARRAYS[name]]
 OUT = os.path.join(ROOT, "fuzz/corpus/fuzz_read_image")
 W, H = 8, 6
 PIX = [((x * 32) & 255, (y * 40) & 255, (x * y * 9) & 255) for y in range(H) for x in range(W)]
@@ -141,6 +148,8 @@ def main():
                 dst = os.path.join(tmp, "o." + ext)
                 subprocess.run([exe, dst, codec], check=True)
                 put("w." + ext, open(dst, "rb").read())
+    for name, data in hostile_inputs.small_hostile_inputs():
+        put("refused-" + name, data)
     total = sum(os.path.getsize(os.path.join(OUT, f)) for f in os.listdir(OUT))
     print(f"{len(os.listdir(OUT))} seeds, {total} bytes in {OUT}")
     ini = os.path.join(ROOT, "fuzz/corpus/fuzz_ini")

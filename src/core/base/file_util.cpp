@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -162,20 +164,27 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
     return true;
 }
 
-bool readFileBytes(const std::string& path, std::string& out) {
+bool readFileBytes(const std::string& path, std::string& out, size_t maxBytes) {
     // One sized read for a regular file: going through a stringstream copied a 72 MB picture three
-    // times. Anything else (a pipe; a folder, whose read fails) goes through the chunked loop.
+    // times. Anything else (a pipe; a folder, whose read fails) goes through the chunked loop, which
+    // stops at maxBytes: /dev/zero would otherwise be read until memory runs out.
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
     std::string bytes;
     struct stat st {};
     bool ok = true;
     if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-        bytes.resize(size_t(st.st_size));
-        ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+        ok = uint64_t(st.st_size) <= maxBytes;
+        if (ok) {
+            bytes.resize(size_t(st.st_size));
+            ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+        }
     }
     char buf[65536];
-    for (size_t n; ok && (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+    for (size_t n; ok && (n = std::fread(buf, 1, sizeof buf, f)) > 0;) {
+        ok = n <= maxBytes - std::min(maxBytes, bytes.size());
+        if (ok) bytes.append(buf, n);
+    }
     ok = ok && !std::ferror(f);
     std::fclose(f);
     if (!ok) return false;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,8 +21,8 @@ namespace vx {
 /// The temporary name is short and fixed in length, so any name the system allows can be written.
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* whyNot = nullptr);
 
-/// Whole file into a string; false when it cannot be read.
-bool readFileBytes(const std::string& path, std::string& out);
+/// Whole file into a string; false when it cannot be read or holds more than `maxBytes`.
+bool readFileBytes(const std::string& path, std::string& out, size_t maxBytes = SIZE_MAX);
 
 /// Lower-cased extension without the dot ("photo.JPG" -> "jpg"); empty when there is none.
 std::string lowerExtension(const std::string& path);

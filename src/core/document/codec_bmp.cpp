@@ -118,12 +118,17 @@ Image decodeDib(const uint8_t* d, size_t n, size_t hdr, size_t pix, bool ico) {
     if (!rle) {
         const size_t need = addSize(mulSize(rowBytes, size_t(H - 1)), (mulSize(size_t(W), size_t(bpp)) + 7) / 8);
         if (avail < need) fail("truncated bitmap pixel data");
-    } else if (avail < 2) {
-        fail("truncated bitmap pixel data");
+    } else {
+        if (avail < 2) fail("truncated bitmap pixel data");
+        // Runs give at most 255 pixels for two bytes, but deltas and an early end of bitmap may leave
+        // any number of pixels unwritten (transparent) for nothing: those are held to the budget.
+        checkBudget(uint64_t(W) * uint64_t(H), avail, "BMP",
+                    std::to_string(W) + " x " + std::to_string(H) + " run-length bitmap");
     }
-    std::vector<uint8_t> bgra(mulSize(mulSize(size_t(W), size_t(H)), 4), 0);
-    auto out = [&](int x, int y) { return bgra.data() + (size_t(topDown ? y : H - 1 - y) * W + x) * 4; };
-    auto putIndex = [&](uint8_t* o, int idx) {
+    PictureBuilder pic(W, H);
+    if (rle) pic.startTransparent();
+    auto rowOf = [&](int y) { return topDown ? y : H - 1 - y; };
+    auto indexColour = [&](int idx, uint8_t* o) {
         if (idx < pal.count) {
             o[0] = pal.bgr[idx][0];
             o[1] = pal.bgr[idx][1];
@@ -131,20 +136,21 @@ Image decodeDib(const uint8_t* d, size_t n, size_t hdr, size_t pix, bool ico) {
         } else {
             o[0] = o[1] = o[2] = 0;
         }
-        o[3] = 255;
     };
     bool anyAlpha = false;
     if (!rle) {
+        std::vector<uint8_t> line(mulSize(size_t(W), 4));
         for (int y = 0; y < H; ++y) {
             const uint8_t* s = src + size_t(y) * rowBytes;
             for (int x = 0; x < W; ++x) {
-                uint8_t* o = out(x, y);
+                uint8_t* o = line.data() + size_t(x) * 4;
+                o[3] = 255;
                 switch (bpp) {
-                    case 1: putIndex(o, (s[x >> 3] >> (7 - (x & 7))) & 1); break;
-                    case 4: putIndex(o, (s[x >> 1] >> ((x & 1) ? 0 : 4)) & 15); break;
-                    case 8: putIndex(o, s[x]); break;
+                    case 1: indexColour((s[x >> 3] >> (7 - (x & 7))) & 1, o); break;
+                    case 4: indexColour((s[x >> 1] >> ((x & 1) ? 0 : 4)) & 15, o); break;
+                    case 8: indexColour(s[x], o); break;
                     case 24:
-                        o[0] = s[3 * x]; o[1] = s[3 * x + 1]; o[2] = s[3 * x + 2]; o[3] = 255;
+                        o[0] = s[3 * x]; o[1] = s[3 * x + 1]; o[2] = s[3 * x + 2];
                         break;
                     case 16:
                     case 32: {
@@ -163,20 +169,29 @@ Image decodeDib(const uint8_t* d, size_t n, size_t hdr, size_t pix, bool ico) {
                     }
                 }
             }
+            pic.putBgra(rowOf(y), line.data());
         }
     } else {
-        // Run-length codes; pixels a delta or an early end skips stay transparent.
+        // Run-length codes; pixels a delta or the end of bitmap skips stay transparent. Data that stop
+        // before the last row without an end of bitmap are cut short, not a picture with a clear rest.
+        auto putIndex = [&](int x, int y, int idx) {
+            uint8_t o[3];
+            indexColour(idx, o);
+            pic.put(x, rowOf(y), o[0], o[1], o[2], 255);
+        };
         Reader rl(src, avail);
         int x = 0, y = 0;
+        bool ended = false;
         while (y < H && rl.left() >= 2) {
             const uint8_t a = rl.u8(), b = rl.u8();
             if (a > 0) {
                 for (int k = 0; k < a && x < W; ++k, ++x)
-                    putIndex(out(x, y), comp == 1 ? b : ((k & 1) ? (b & 15) : (b >> 4)));
+                    putIndex(x, y, comp == 1 ? b : ((k & 1) ? (b & 15) : (b >> 4)));
             } else if (b == 0) {
                 x = 0;
                 ++y;
             } else if (b == 1) {
+                ended = true;
                 break;
             } else if (b == 2) {
                 x += rl.u8();
@@ -185,18 +200,18 @@ Image decodeDib(const uint8_t* d, size_t n, size_t hdr, size_t pix, bool ico) {
                 const size_t bytes = comp == 1 ? b : (size_t(b) + 1) / 2;
                 const uint8_t* lit = rl.take(bytes);
                 for (int k = 0; k < b && x < W; ++k, ++x)
-                    putIndex(out(x, y), comp == 1 ? lit[k] : ((k & 1) ? (lit[k / 2] & 15) : (lit[k / 2] >> 4)));
+                    putIndex(x, y, comp == 1 ? lit[k] : ((k & 1) ? (lit[k / 2] & 15) : (lit[k / 2] >> 4)));
                 if (bytes & 1) rl.skip(std::min<size_t>(1, rl.left()));
             }
             if (x > W) x = W;
         }
+        if (!ended && (y < H - 1 || (y == H - 1 && x < W))) fail("truncated bitmap run-length data");
     }
     if (ico) {
         if (byteAlpha && anyAlpha) {
             // The alpha bytes already say everything.
         } else {
-            if (byteAlpha)
-                for (size_t i = 0; i < bgra.size(); i += 4) bgra[i + 3] = 255;
+            if (byteAlpha && pic.image().hasAlpha()) std::memset(pic.alphaRow(0), 255, size_t(W) * size_t(H));
             // AND mask: 1 = transparent, rows padded to 32 bits, bottom-up like the colour bits.
             const size_t maskRow = ((size_t(W) + 31) / 32) * 4;
             const size_t maskOff = addSize(pix, mulSize(rowBytes, size_t(H)));
@@ -204,11 +219,12 @@ Image decodeDib(const uint8_t* d, size_t n, size_t hdr, size_t pix, bool ico) {
                 const uint8_t* m = d + maskOff;
                 for (int yy = 0; yy < H; ++yy)
                     for (int xx = 0; xx < W; ++xx)
-                        if ((m[size_t(yy) * maskRow + (xx >> 3)] >> (7 - (xx & 7))) & 1) out(xx, yy)[3] = 0;
+                        if ((m[size_t(yy) * maskRow + (xx >> 3)] >> (7 - (xx & 7))) & 1)
+                            pic.alphaRow(rowOf(yy))[xx] = 0;
             }
         }
     }
-    return fromBgra(bgra.data(), W, H);
+    return pic.finish();
 }
 
 }  // namespace

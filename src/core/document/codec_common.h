@@ -27,13 +27,70 @@ public:
 
 [[noreturn]] inline void fail(const std::string& reason) { throw CodecError(reason); }
 
-/// The pixel limit the readers enforce: kMaxPixels, lowered only by the fuzz targets so that
-/// they spend their time on parsing rather than on filling legitimately huge pictures.
-uint64_t pixelLimit();
-void setPixelLimit(uint64_t limit);
-
-/// Refuse sizes that are zero, negative, beyond int or beyond pixelLimit(), before allocating.
+/// Refuse sizes that are zero, negative, beyond int or beyond kMaxPixels, before allocating.
 void checkSize(int64_t w, int64_t h, const char* format);
+
+// The decoding budget. A header is cheap to write and a picture is expensive to hold, so before any
+// pixel memory is taken each reader checks that the file can carry the picture it claims:
+//  - where the compression has a best possible ratio (deflate, LZW, PackBits, run lengths, JPEG's
+//    bit per block), fewer bytes than that ratio allows mean the data end early: requireData();
+//  - where the format lets a file claim pixels it does not store (a GIF screen around a small frame,
+//    the skips of a run-length bitmap, JPEG 2000 and arithmetic-coded JPEG, which can describe a flat
+//    picture in next to nothing), the claim is held to a budget instead: checkBudget().
+
+/// Pictures up to this many pixels (2048 x 2048) pass the budget whatever their file size: at 4
+/// bytes a pixel they cost at most 16 MB and some milliseconds to fill.
+inline constexpr uint64_t kFreePixels = uint64_t(1) << 22;
+/// Beyond kFreePixels a file may claim at most this many unstored pixels per byte it has. Even a
+/// blank 24-megapixel JPEG 2000 photo (about a kilobyte) is treated as what it is, a picture that
+/// costs 96 MB for nothing; anything real is hundreds of times below the limit.
+inline constexpr uint64_t kBudgetPixelsPerByte = 1024;
+
+/// Largest output of `bytes` of LZW codes (GIF, TIFF): while codes are w bits wide the table holds
+/// fewer than 2^w strings, none longer than that, so never more than 4096 symbols per 12 bits.
+inline uint64_t lzwMaxOutput(uint64_t bytes) { return (bytes * 8 * 4096 + 11) / 12 + 4096; }
+/// Deflate's best: a 258-byte match coded in two bits.
+inline constexpr uint64_t kDeflateMaxRatio = 1032;
+
+/// Refuse, as data that end early, a w x h picture whose `needBytes` of data (the least its
+/// compression can do) are not all among the `haveBytes` the file holds.
+void requireData(uint64_t haveBytes, uint64_t needBytes, const char* format, int64_t w, int64_t h);
+
+/// Refuse `pixels` that the file claims without storing them (`what` says which: "16384 x 16384
+/// screen around a 1 x 1 frame") when they are above kFreePixels and above kBudgetPixelsPerByte
+/// times the `fileBytes` that carry them.
+void checkBudget(uint64_t pixels, uint64_t fileBytes, const char* format, const std::string& what);
+
+/// A picture filled in its final form as the rows arrive: 24-bit pixels, and an alpha plane that
+/// appears only when some pixel is not fully opaque (no B,G,R,A copy of the whole picture).
+class PictureBuilder {
+public:
+    PictureBuilder(int w, int h) : img_(w, h) {}
+    int width() const { return img_.width(); }
+    int height() const { return img_.height(); }
+    Image& image() { return img_; }
+    uint8_t* row(int y) { return img_.row(y); }
+    /// Every pixel black and fully transparent, for formats that may leave pixels unwritten.
+    void startTransparent();
+    /// The alpha row, taking the plane (opaque) if there is none yet.
+    uint8_t* alphaRow(int y) {
+        img_.ensureAlpha(255);
+        return img_.alphaRow(y);
+    }
+    /// `count` B,G,R,A pixels into row y from column x0.
+    void putBgra(int y, const uint8_t* bgra, int x0, int count);
+    void putBgra(int y, const uint8_t* bgra) { putBgra(y, bgra, 0, img_.width()); }
+    void put(int x, int y, uint8_t b, uint8_t g, uint8_t r, uint8_t a) {
+        uint8_t* o = img_.row(y) + size_t(x) * 3;
+        o[0] = b, o[1] = g, o[2] = r;
+        if (a != 255 || img_.hasAlpha()) alphaRow(y)[x] = a;
+    }
+    /// The picture; an alpha plane that ended up all opaque is dropped.
+    Image finish();
+
+private:
+    Image img_;
+};
 
 /// a * b with an error instead of a wrap.
 inline size_t mulSize(size_t a, size_t b) {
@@ -100,10 +157,6 @@ inline void put32le(std::vector<uint8_t>& v, uint32_t x) {
     put16le(v, x & 0xFFFF);
     put16le(v, x >> 16);
 }
-
-/// Rows of B,G,R,A pixels (4 bytes each) turned into an Image; the alpha plane is kept only when
-/// some pixel is not fully opaque.
-Image fromBgra(const uint8_t* bgra, int w, int h, bool bottomUp = false);
 
 /// The picture as 24-bit B,G,R (a 1-bit picture becomes black/white); alpha is kept.
 Image toBgr24(const Image& img);

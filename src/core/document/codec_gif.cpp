@@ -76,28 +76,48 @@ Image readGif(const uint8_t* d, size_t n) {
             const int64_t W64 = std::max<int64_t>(g->SWidth, int64_t(id.Left) + id.Width);
             const int64_t H64 = std::max<int64_t>(g->SHeight, int64_t(id.Top) + id.Height);
             checkSize(W64, H64, "GIF");
+            // The frame's LZW data follow in sub-blocks; a 12-bit code stands for at most 4096 pixels,
+            // so fewer bytes than the frame needs mean the data end early.
+            uint64_t lzwBytes = 0;
+            for (size_t p = in.pos; p < n && d[p] != 0; p += size_t(d[p]) + 1)
+                lzwBytes += std::min<size_t>(d[p], n - p - 1);
+            const uint64_t framePixels = uint64_t(id.Width) * uint64_t(id.Height);
+            if (framePixels > lzwMaxOutput(lzwBytes))
+                fail("truncated GIF data (" + std::to_string(lzwBytes) + " bytes of codes for a " +
+                     std::to_string(id.Width) + " x " + std::to_string(id.Height) + " frame)");
+            // The format defines the screen outside the first frame as background, which costs a file
+            // nothing and us as much as any pixel: a 16384 x 16384 screen around a 1 x 1 frame is 1 GB
+            // from 35 bytes. Filling it would be legitimate, so it is not refused as damage; it is held
+            // to the budget, like every other pixel a file claims without storing it.
+            const uint64_t background = uint64_t(W64) * uint64_t(H64) - framePixels;
+            checkBudget(background, n, "GIF",
+                        std::to_string(W64) + " x " + std::to_string(H64) + " screen around a " +
+                            std::to_string(id.Width) + " x " + std::to_string(id.Height) + " frame");
             const int W = int(W64), H = int(H64);
-            // Parts of the screen the first frame does not cover stay transparent.
-            std::vector<uint8_t> bgra(mulSize(mulSize(size_t(W), size_t(H)), 4), 0);
+            // Whatever the first frame does not cover stays transparent, as do the pixels of the
+            // transparent index.
+            PictureBuilder pic(W, H);
+            if (background > 0 || transparent >= 0) pic.startTransparent();
             std::vector<GifPixelType> line(size_t(id.Width));
+            std::vector<uint8_t> bgra(size_t(id.Width) * 4);
             auto storeRow = [&](int fy) {
                 const int y = id.Top + fy;
-                if (y < 0 || y >= H) return;
                 for (int fx = 0; fx < id.Width; ++fx) {
-                    const int x = id.Left + fx;
-                    if (x < 0 || x >= W) continue;
-                    uint8_t* o = bgra.data() + (size_t(y) * W + x) * 4;
+                    uint8_t* o = bgra.data() + size_t(fx) * 4;
                     const int idx = line[fx];
-                    if (idx == transparent) continue;
-                    if (map && idx < map->ColorCount) {
+                    if (idx == transparent) {
+                        o[0] = o[1] = o[2] = o[3] = 0;
+                    } else if (map && idx < map->ColorCount) {
                         o[0] = map->Colors[idx].Blue;
                         o[1] = map->Colors[idx].Green;
                         o[2] = map->Colors[idx].Red;
+                        o[3] = 255;
                     } else {
                         o[0] = o[1] = o[2] = 0;
+                        o[3] = 255;
                     }
-                    o[3] = 255;
                 }
+                pic.putBgra(y, bgra.data(), id.Left, id.Width);
             };
             if (id.Interlace) {
                 static const int start[4] = {0, 4, 2, 1}, step[4] = {8, 8, 4, 2};
@@ -112,7 +132,7 @@ Image readGif(const uint8_t* d, size_t n) {
                     storeRow(fy);
                 }
             }
-            return fromBgra(bgra.data(), W, H);
+            return pic.finish();
         }
     } while (rec != TERMINATE_RECORD_TYPE);
     fail("GIF file with no image");

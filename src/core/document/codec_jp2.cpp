@@ -66,6 +66,58 @@ struct Handles {
     }
 };
 
+// What the code stream's SIZ marker says, read before OpenJPEG allocates anything for it.
+struct SizeMarker {
+    bool found = false;
+    uint64_t width = 0, height = 0, tiles = 0;
+    size_t streamBytes = 0;
+};
+
+uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
+SizeMarker readSizeMarker(const uint8_t* d, size_t n, bool jp2) {
+    SizeMarker s;
+    size_t cs = 0, end = n;
+    if (jp2) {
+        // Top-level boxes up to the contiguous code stream box.
+        size_t p = 0;
+        bool found = false;
+        while (p + 8 <= n) {
+            uint64_t len = be32(d + p);
+            size_t head = 8;
+            if (len == 1) {
+                if (p + 16 > n) break;
+                len = uint64_t(be32(d + p + 8)) << 32 | be32(d + p + 12);
+                head = 16;
+            } else if (len == 0) {
+                len = n - p;
+            }
+            if (len < head || len > n - p) len = n - p;
+            if (std::memcmp(d + p + 4, "jp2c", 4) == 0) {
+                cs = p + head;
+                end = p + size_t(len);
+                found = true;
+                break;
+            }
+            p += size_t(len);
+        }
+        if (!found) return s;
+    }
+    const uint8_t* c = d + cs;
+    const size_t m = end - cs;
+    if (m < 4 + 38 || c[0] != 0xFF || c[1] != 0x4F || c[2] != 0xFF || c[3] != 0x51) return s;
+    const uint8_t* z = c + 6;  // after SOC, the SIZ marker and its length
+    const uint64_t xsiz = be32(z + 2), ysiz = be32(z + 6), xo = be32(z + 10), yo = be32(z + 14);
+    const uint64_t xt = be32(z + 18), yt = be32(z + 22), xto = be32(z + 26), yto = be32(z + 30);
+    if (xsiz <= xo || ysiz <= yo || xt == 0 || yt == 0 || xto > xsiz || yto > ysiz) return s;
+    s.found = true;
+    s.width = xsiz - xo;
+    s.height = ysiz - yo;
+    s.tiles = ((xsiz - xto + xt - 1) / xt) * ((ysiz - yto + yt - 1) / yt);
+    s.streamBytes = m;
+    return s;
+}
+
 }  // namespace
 
 Image readJp2(const uint8_t* d, size_t n) {
@@ -75,6 +127,16 @@ Image readJp2(const uint8_t* d, size_t n) {
     if (n >= 12 && std::memcmp(d, jp2Sig, 12) == 0) fmt = OPJ_CODEC_JP2;
     else if (n >= 4 && std::memcmp(d, j2kSig, 4) == 0) fmt = OPJ_CODEC_J2K;
     else throw WrongSignature("not a JPEG 2000 file");
+    // Every tile has at least one tile-part, which takes 14 bytes of markers; and a code stream can
+    // describe a flat picture of any size in a hundred bytes (all its packets empty), so its pixels
+    // are held to the budget. Both before OpenJPEG takes memory for the tiles or the picture.
+    if (const SizeMarker siz = readSizeMarker(d, n, fmt == OPJ_CODEC_JP2); siz.found) {
+        if (siz.tiles > siz.streamBytes / 14)
+            fail("truncated JPEG 2000 data (" + std::to_string(siz.streamBytes) + " bytes cannot hold " +
+                 std::to_string(siz.tiles) + " tiles)");
+        checkBudget(siz.width * siz.height, n, "JPEG 2000",
+                    std::to_string(siz.width) + " x " + std::to_string(siz.height) + " picture");
+    }
     MemStream ms{d, n, 0, ""};
     Handles h;
     h.codec = opj_create_decompress(fmt);
@@ -100,7 +162,7 @@ Image readJp2(const uint8_t* d, size_t n) {
     checkSize(w, hh, "JPEG 2000");
     if (im->numcomps < 1) fail("JPEG 2000 picture without components");
     // The decoder keeps 4 bytes per sample of every component.
-    if (uint64_t(w) * uint64_t(hh) * std::min<uint32_t>(im->numcomps, 4) > pixelLimit())
+    if (uint64_t(w) * uint64_t(hh) * std::min<uint32_t>(im->numcomps, 4) > kMaxPixels)
         fail("JPEG 2000 picture too large");
     if (im->numcomps > 4) {
         // Colour and alpha only; further components are not decoded at all.
@@ -126,10 +188,11 @@ Image readJp2(const uint8_t* d, size_t n) {
         return prec >= 8 ? int(v >> (prec - 8)) : int(v * 255 / ((int64_t(1) << prec) - 1));
     };
     const bool sycc = im->color_space == OPJ_CLRSPC_SYCC;
-    std::vector<uint8_t> bgra(mulSize(mulSize(size_t(W), size_t(H)), 4));
-    for (int y = 0; y < H; ++y)
+    PictureBuilder pic(W, H);
+    std::vector<uint8_t> bgra(size_t(W) * 4);
+    for (int y = 0; y < H; ++y) {
         for (int x = 0; x < W; ++x) {
-            uint8_t* o = bgra.data() + (size_t(y) * W + x) * 4;
+            uint8_t* o = bgra.data() + size_t(x) * 4;
             if (colour) {
                 int r = sample(0, x, y), g = sample(1, x, y), b = sample(2, x, y);
                 if (sycc) {
@@ -146,7 +209,9 @@ Image readJp2(const uint8_t* d, size_t n) {
             }
             o[3] = alphaComp >= 0 ? uint8_t(sample(uint32_t(alphaComp), x, y)) : 255;
         }
-    return fromBgra(bgra.data(), W, H);
+        pic.putBgra(y, bgra.data());
+    }
+    return pic.finish();
 }
 
 }  // namespace vx::document::codec

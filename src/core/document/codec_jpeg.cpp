@@ -4,6 +4,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -17,23 +18,137 @@ struct ErrorMgr {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    char reason[160];  ///< our own reason to stop, said instead of libjpeg's message
 };
 
-void onError(j_common_ptr c) {
+[[noreturn]] void onError(j_common_ptr c) {
     auto* e = reinterpret_cast<ErrorMgr*>(c->err);
     (*c->err->format_message)(c, e->message);
     std::longjmp(e->jump, 1);
 }
 
-// Warnings are ignored except a premature end of data: a truncated photo is refused rather than
-// shown with a grey lower part. A flood of corrupt-data warnings is refused as well.
+// Warnings that mean picture data are missing or damaged are errors: a scan cut short, a bad code,
+// restart markers out of order or a progression that refines what was never sent would otherwise
+// come back as a picture with a grey or garbled part. Surplus bytes before a marker lose nothing
+// and are common in camera files; the rest are about markers, not pixels. A flood of those is
+// refused as well.
 void onMessage(j_common_ptr c, int level) {
     if (level >= 0) return;
-    if (c->err->msg_code == JWRN_JPEG_EOF) {
-        c->err->msg_code = JERR_INPUT_EOF;
-        onError(c);
+    switch (c->err->msg_code) {
+        case JWRN_HIT_MARKER:
+        case JWRN_HUFF_BAD_CODE:
+        case JWRN_ARITH_BAD_CODE:
+        case JWRN_MUST_RESYNC:
+        case JWRN_BOGUS_PROGRESSION:
+        case JWRN_JPEG_EOF:
+        case JWRN_TOO_MUCH_DATA: onError(c);
+        default: break;
     }
     if (++c->err->num_warnings > 1000) onError(c);
+}
+
+// A progressive JPEG makes the decoder walk every block of the picture once per scan; the count
+// is checked beforehand, and again as libjpeg reads, in case a scan slipped past our own walk.
+constexpr int kMaxScans = 100;
+
+void onProgress(j_common_ptr c) {
+    if (reinterpret_cast<j_decompress_ptr>(c)->input_scan_number <= kMaxScans) return;
+    auto* e = reinterpret_cast<ErrorMgr*>(c->err);
+    std::snprintf(e->reason, sizeof e->reason, "JPEG with more than %d scans refused (a normal one has about 10)",
+                  kMaxScans);
+    std::longjmp(e->jump, 1);
+}
+
+// What a walk over the markers tells before libjpeg allocates anything: the frame, how many scans
+// there are and how many bytes of entropy-coded data they hold (markers and stuffing aside).
+struct Outline {
+    bool frame = false, arithmetic = false, lossless = false;
+    uint32_t width = 0, height = 0;
+    uint64_t blocks = 0;  ///< 8 x 8 blocks over all components
+    int scans = 0;
+    uint64_t scanBytes = 0;
+};
+
+Outline outline(const uint8_t* d, size_t n) {
+    Outline o;
+    size_t p = 2;
+    while (p + 1 < n) {
+        if (d[p] != 0xFF || d[p + 1] == 0xFF || d[p + 1] == 0x00) {
+            ++p;  // stray or fill bytes, which libjpeg skips as well
+            continue;
+        }
+        const uint8_t m = d[p + 1];
+        p += 2;
+        if (m == 0xD9) break;                                 // end of image
+        if (m == 0x01 || (m >= 0xD0 && m <= 0xD8)) continue;  // markers without a length
+        if (p + 2 > n) break;
+        const size_t len = size_t(d[p]) << 8 | d[p + 1];
+        if (len < 2) break;
+        const bool sof = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+        if (sof && !o.frame && len >= 8 && p + len <= n) {
+            const uint8_t* f = d + p + 2;
+            o.height = uint32_t(f[1]) << 8 | f[2];
+            o.width = uint32_t(f[3]) << 8 | f[4];
+            const int comps = f[5];
+            o.arithmetic = m >= 0xC9;
+            o.lossless = m == 0xC3 || m == 0xC7 || m == 0xCB || m == 0xCF;
+            if (len >= 8 + 3 * size_t(comps) && comps > 0) {
+                int hMax = 0, vMax = 0;
+                for (int c = 0; c < comps; ++c) {
+                    hMax = std::max(hMax, f[7 + 3 * c] >> 4);
+                    vMax = std::max(vMax, f[7 + 3 * c] & 15);
+                }
+                o.frame = hMax > 0 && vMax > 0;
+                for (int c = 0; c < comps && o.frame; ++c) {
+                    const uint64_t hs = f[7 + 3 * c] >> 4, vs = f[7 + 3 * c] & 15;
+                    const uint64_t cw = (uint64_t(o.width) * hs + hMax - 1) / hMax;
+                    const uint64_t ch = (uint64_t(o.height) * vs + vMax - 1) / vMax;
+                    o.blocks += ((cw + 7) / 8) * ((ch + 7) / 8);
+                }
+            }
+        }
+        p += len;
+        if (m != 0xDA) continue;
+        ++o.scans;
+        while (p < n) {
+            if (d[p] == 0xFF && p + 1 < n) {
+                const uint8_t x = d[p + 1];
+                if (x == 0x00) {
+                    ++o.scanBytes;  // a stuffed 0xFF data byte
+                    p += 2;
+                    continue;
+                }
+                if (x >= 0xD0 && x <= 0xD7) {  // restart markers carry no data
+                    p += 2;
+                    continue;
+                }
+                if (x == 0xFF) {
+                    ++p;
+                    continue;
+                }
+                break;
+            }
+            ++o.scanBytes;
+            ++p;
+        }
+    }
+    return o;
+}
+
+// The budget, before libjpeg takes any memory. Huffman coding spends at least one bit on every
+// block (its DC difference in the first scan that carries it), so fewer bits than blocks mean the
+// data end early; the 16384 x 16384 frame over a few bytes is refused here and not filled with grey.
+// Arithmetic coding can go below a bit a block, so there the pixels are held to the budget.
+void checkOutline(const Outline& o, size_t n) {
+    if (o.scans > kMaxScans)
+        fail("JPEG with " + std::to_string(o.scans) + " scans refused (at most " + std::to_string(kMaxScans) +
+             "; a normal one has about 10)");
+    if (!o.frame || o.lossless || o.width == 0 || o.height == 0) return;
+    if (o.arithmetic)
+        checkBudget(uint64_t(o.width) * o.height, n, "JPEG",
+                    std::to_string(o.width) + " x " + std::to_string(o.height) + " arithmetic-coded picture");
+    else
+        requireData(o.scanBytes, (o.blocks + 7) / 8, "JPEG", o.width, o.height);
 }
 
 // Adobe CMYK JPEGs store inverted values; plain ones store ink amounts.
@@ -52,11 +167,17 @@ void cmykRowToBgr(const uint8_t* s, uint8_t* d, int w, bool inverted) {
 // The decoding itself. libjpeg may longjmp out of here, so nothing in this frame has a destructor.
 void decompressInto(jpeg_decompress_struct* cinfo, const uint8_t* data, size_t n, Image* img,
                     std::vector<uint8_t>* rowBuf, std::vector<uint8_t>* exifOut) {
-    cinfo->mem->max_memory_to_use = 2000L * 1024 * 1024;
     jpeg_mem_src(cinfo, data, static_cast<unsigned long>(n));
     jpeg_save_markers(cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(cinfo, TRUE);
     checkSize(cinfo->image_width, cinfo->image_height, "JPEG");
+    // libjpeg's memory in proportion to the frame: a progressive picture keeps every coefficient
+    // (128 bytes a block), plus room for the tables and row buffers.
+    uint64_t blocks = 0;
+    for (int c = 0; c < cinfo->num_components; ++c)
+        blocks += uint64_t(cinfo->comp_info[c].width_in_blocks + cinfo->comp_info[c].h_samp_factor) *
+                  (cinfo->comp_info[c].height_in_blocks + cinfo->comp_info[c].v_samp_factor);
+    cinfo->mem->max_memory_to_use = long(std::min<uint64_t>(blocks * 128 + (uint64_t(64) << 20), uint64_t(2000) << 20));
     for (jpeg_saved_marker_ptr m = cinfo->marker_list; m; m = m->next)
         if (m->marker == JPEG_APP0 + 1 && m->data_length >= 6 && std::memcmp(m->data, "Exif\0\0", 6) == 0) {
             if (exifOut) exifOut->assign(m->data, m->data + m->data_length);
@@ -92,16 +213,22 @@ Image readJpeg(const uint8_t* data, size_t n, std::vector<uint8_t>* exifOut) {
     // Everything the error path touches lives before setjmp and in memory.
     Image img;
     std::vector<uint8_t> rowBuf;
+    checkOutline(outline(data, n), n);
     jpeg_decompress_struct cinfo;
     ErrorMgr err;
+    err.reason[0] = 0;
     cinfo.err = jpeg_std_error(&err.pub);
     err.pub.error_exit = onError;
     err.pub.emit_message = onMessage;
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = onProgress;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
+        if (err.reason[0]) fail(err.reason);
         fail(std::string("bad JPEG data: ") + err.message);
     }
     jpeg_create_decompress(&cinfo);
+    cinfo.progress = &progress;
     try {
         decompressInto(&cinfo, data, n, &img, &rowBuf, exifOut);
     } catch (...) {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "codec_common.h"
 
@@ -15,6 +17,7 @@ struct PngIo {
     size_t n = 0, pos = 0;
     std::vector<uint8_t>* out = nullptr;
     char message[200] = "";
+    char refusal[300] = "";  ///< our own reason to stop, said instead of libpng's
 };
 
 void onError(png_structp png, png_const_charp msg) {
@@ -38,13 +41,68 @@ void flushFn(png_structp) {}
 
 }  // namespace
 
+namespace {
+
+// The decoding itself; libpng may longjmp out of here, so what it fills lives in the caller, which
+// owns the setjmp.
+void decodeRows(png_structp png, png_infop info, PngIo* io, std::optional<PictureBuilder>* pic,
+                std::vector<uint8_t>* line) {
+    png_set_read_fn(png, io, readFn);
+    png_set_sig_bytes(png, 8);
+    png_read_info(png, info);
+    png_uint_32 w = 0, h = 0;
+    int depth, colour, interlace;
+    png_get_IHDR(png, info, &w, &h, &depth, &colour, &interlace, nullptr, nullptr);
+    try {
+        checkSize(w, h, "PNG");
+        // Every pixel's bits pass through deflate, which gives at most 1032 bytes for one.
+        const uint64_t bits = uint64_t(w) * h * uint64_t(png_get_channels(png, info)) * uint64_t(depth);
+        requireData(io->n, (bits + 7) / 8 / kDeflateMaxRatio, "PNG", w, h);
+    } catch (const CodecError& e) {
+        std::snprintf(io->refusal, sizeof io->refusal, "%s", e.what());
+    }
+    if (io->refusal[0]) png_error(png, "refused");
+    png_set_expand(png);  // palette -> RGB, grey below 8 bits -> 8, tRNS -> alpha
+    png_set_strip_16(png);
+    if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    png_set_bgr(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != size_t(w) * 4) png_error(png, "unexpected row layout");
+    bool noMemory = false;
+    try {
+        pic->emplace(int(w), int(h));
+        line->resize(size_t(w) * 4);
+    } catch (const std::bad_alloc&) {
+        noMemory = true;
+    }
+    if (noMemory) png_error(png, "out of memory");
+    // Rows go straight into the picture. An interlaced pass fills only its own columns of a row, so
+    // just those are taken from the buffer.
+    uint8_t* buf = line->data();
+    for (int pass = 0; pass < passes; ++pass)
+        for (png_uint_32 y = 0; y < h; ++y) {
+            png_read_row(png, buf, nullptr);
+            if (passes == 1) {
+                (*pic)->putBgra(int(y), buf);
+                continue;
+            }
+            if (!PNG_ROW_IN_INTERLACE_PASS(y, pass)) continue;
+            const png_uint_32 step = png_uint_32(1) << PNG_PASS_COL_SHIFT(pass);
+            for (png_uint_32 x = PNG_PASS_START_COL(pass); x < w; x += step)
+                (*pic)->putBgra(int(y), buf + size_t(x) * 4, int(x), 1);
+        }
+    png_read_end(png, nullptr);
+}
+
+}  // namespace
+
 Image readPng(const uint8_t* d, size_t n) {
     if (n < 8 || png_sig_cmp(d, 0, 8) != 0) throw WrongSignature("not a PNG file");
     PngIo io{d, n, 8};
-    std::vector<uint8_t> pixels;
-    std::vector<png_bytep> rows;
-    bool tooLarge = false;
-    png_uint_32 w = 0, h = 0;
+    std::optional<PictureBuilder> pic;
+    std::vector<uint8_t> line;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &io, onError, onWarning);
     if (!png) fail("out of memory");
     png_infop info = png_create_info_struct(png);
@@ -54,39 +112,12 @@ Image readPng(const uint8_t* d, size_t n) {
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        if (tooLarge) checkSize(w, h, "PNG");
+        if (io.refusal[0]) fail(io.refusal);
         fail(std::string("bad PNG data: ") + io.message);
     }
-    png_set_read_fn(png, &io, readFn);
-    png_set_sig_bytes(png, 8);
-    png_read_info(png, info);
-    int depth, colour, interlace;
-    png_get_IHDR(png, info, &w, &h, &depth, &colour, &interlace, nullptr, nullptr);
-    if (uint64_t(w) * h > pixelLimit() || w > INT32_MAX || h > INT32_MAX) {
-        tooLarge = true;
-        png_error(png, "too large");
-    }
-    png_set_expand(png);  // palette -> RGB, grey below 8 bits -> 8, tRNS -> alpha
-    png_set_strip_16(png);
-    if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
-    png_set_bgr(png);
-    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-    png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != size_t(w) * 4) png_error(png, "unexpected row layout");
-    bool noMemory = false;
-    try {
-        pixels.resize(size_t(w) * h * 4);
-        rows.resize(h);
-    } catch (const std::bad_alloc&) {
-        noMemory = true;
-    }
-    if (noMemory) png_error(png, "out of memory");
-    for (png_uint_32 y = 0; y < h; ++y) rows[y] = pixels.data() + size_t(y) * w * 4;
-    png_read_image(png, rows.data());
-    png_read_end(png, nullptr);
+    decodeRows(png, info, &io, &pic, &line);
     png_destroy_read_struct(&png, &info, nullptr);
-    return fromBgra(pixels.data(), int(w), int(h));
+    return pic->finish();
 }
 
 std::vector<uint8_t> writePng(const Image& img) {

@@ -45,15 +45,16 @@ Image readPsd(const uint8_t* d, size_t n) {
     const int used = std::min(channels, colourChannels + (mode == 0 || mode == 2 ? 0 : 1));
     const size_t rowBytes = depth == 1 ? (size_t(w) + 7) / 8 : mulSize(w, size_t(depth / 8));
     const size_t plane = mulSize(rowBytes, h);
-    std::vector<uint8_t> planes;
+    const uint8_t* rawPlanes = nullptr;
+    std::vector<size_t> counts;
     if (compression == 0) {
         if (r.left() / plane < size_t(used)) fail("truncated Photoshop image data");
-        planes.assign(r.data() + r.pos(), r.data() + r.pos() + plane * used);
+        rawPlanes = r.data() + r.pos();
     } else {
         const size_t rows = mulSize(size_t(channels), h);
         const size_t countBytes = big ? 4 : 2;
         if (r.left() / countBytes < rows) fail("truncated Photoshop image data");
-        std::vector<size_t> counts(rows);
+        counts.resize(rows);
         size_t sum = 0;
         for (size_t i = 0; i < rows; ++i) {
             counts[i] = big ? r.u32be() : r.u16be();
@@ -65,67 +66,77 @@ Image readPsd(const uint8_t* d, size_t n) {
         if (usedSum > r.left()) fail("truncated Photoshop image data");
         // PackBits turns two bytes into at most 128, so fewer bytes than that cannot fill the rows.
         if (usedSum < mulSize(plane, size_t(used)) / 64) fail("truncated Photoshop image data");
-        planes.resize(plane * used);
-        for (size_t row = 0; row < usedRows; ++row) {
-            Reader pr(r.take(counts[row]), counts[row]);
-            uint8_t* o = planes.data() + row * rowBytes;
-            size_t k = 0;
-            while (k < rowBytes && pr.left()) {
-                const int c = int8_t(pr.u8());
-                if (c >= 0) {
-                    const size_t len = std::min(size_t(c) + 1, rowBytes - k);
-                    std::memcpy(o + k, pr.take(size_t(c) + 1), len);
-                    k += len;
-                } else if (c != -128) {
-                    const size_t len = std::min(size_t(1 - c), rowBytes - k);
-                    std::memset(o + k, pr.u8(), len);
-                    k += len;
-                }
-            }
-            if (k < rowBytes) fail("truncated Photoshop image data");
-        }
     }
-    const bool alpha = used > colourChannels;
-    std::vector<uint8_t> bgra(mulSize(mulSize(w, h), 4));
-    for (uint32_t y = 0; y < h; ++y)
-        for (uint32_t x = 0; x < w; ++x) {
-            auto sample = [&](int ch) -> int {
-                const uint8_t* p = planes.data() + size_t(ch) * plane + size_t(y) * rowBytes;
-                if (depth == 1) return ((p[x / 8] >> (7 - (x & 7))) & 1) ? 0 : 255;  // 1 is black
-                return depth == 16 ? p[2 * x] : p[x];  // high byte of 16-bit samples
-            };
-            uint8_t* o = bgra.data() + (size_t(y) * w + x) * 4;
-            switch (mode) {
-                case 2: {
-                    const int i = sample(0);
-                    o[2] = colourData[i];
-                    o[1] = colourData[256 + i];
-                    o[0] = colourData[512 + i];
-                    break;
+    // Channel after channel, each row is unpacked into `line` and goes straight into the picture:
+    // colour channels into their bytes (CMYK's black then scales the three inks already there), the
+    // transparency channel into the alpha plane, where the white matte also comes out of the colour.
+    PictureBuilder pic{int(w), int(h)};
+    std::vector<uint8_t> packed(compression == 0 ? 0 : rowBytes), samples(w);
+    const uint8_t* packedData = compression == 0 ? nullptr : r.data() + r.pos();
+    for (int ch = 0; ch < used; ++ch)
+        for (uint32_t y = 0; y < h; ++y) {
+            const uint8_t* rowData;
+            if (compression == 0) {
+                rowData = rawPlanes + size_t(ch) * plane + size_t(y) * rowBytes;
+            } else {
+                const size_t count = counts[size_t(ch) * h + y];
+                Reader pr(packedData, count);
+                packedData += count;
+                uint8_t* o = packed.data();
+                size_t k = 0;
+                while (k < rowBytes && pr.left()) {
+                    const int c = int8_t(pr.u8());
+                    if (c >= 0) {
+                        const size_t len = std::min(size_t(c) + 1, rowBytes - k);
+                        std::memcpy(o + k, pr.take(size_t(c) + 1), len);
+                        k += len;
+                    } else if (c != -128) {
+                        const size_t len = std::min(size_t(1 - c), rowBytes - k);
+                        std::memset(o + k, pr.u8(), len);
+                        k += len;
+                    }
                 }
-                case 3:
-                    o[2] = uint8_t(sample(0));
-                    o[1] = uint8_t(sample(1));
-                    o[0] = uint8_t(sample(2));
-                    break;
-                case 4: {
-                    // Stored as 255 - ink.
-                    const int k = sample(3);
-                    o[2] = uint8_t((sample(0) * k + 127) / 255);
-                    o[1] = uint8_t((sample(1) * k + 127) / 255);
-                    o[0] = uint8_t((sample(2) * k + 127) / 255);
-                    break;
-                }
-                default: o[0] = o[1] = o[2] = uint8_t(sample(0));
+                if (k < rowBytes) fail("truncated Photoshop image data");
+                rowData = o;
             }
-            o[3] = alpha ? uint8_t(sample(colourChannels)) : 255;
-            // The composite is matted against white; take the matte out again.
-            if (alpha && o[3] != 0 && o[3] != 255) {
-                const int a = o[3];
-                for (int c = 0; c < 3; ++c) o[c] = uint8_t(std::clamp((o[c] * 255 - 255 * (255 - a) + a / 2) / a, 0, 255));
+            for (uint32_t x = 0; x < w; ++x) {
+                if (depth == 1) samples[x] = ((rowData[x / 8] >> (7 - (x & 7))) & 1) ? 0 : 255;  // 1 is black
+                else samples[x] = depth == 16 ? rowData[2 * x] : rowData[x];                     // high byte of 16 bits
+            }
+            uint8_t* o = pic.row(int(y));
+            if (ch == colourChannels) {
+                uint8_t* a = nullptr;
+                for (uint32_t x = 0; x < w; ++x) {
+                    const int av = samples[x];
+                    if (av != 255 && !a) a = pic.alphaRow(int(y));
+                    if (a) a[x] = uint8_t(av);
+                    if (av != 0 && av != 255)
+                        for (int c = 0; c < 3; ++c)
+                            o[3 * x + c] =
+                                uint8_t(std::clamp((o[3 * x + c] * 255 - 255 * (255 - av) + av / 2) / av, 0, 255));
+                }
+                continue;
+            }
+            for (uint32_t x = 0; x < w; ++x, o += 3) {
+                const int v = samples[x];
+                switch (mode) {
+                    case 2:
+                        o[2] = colourData[v];
+                        o[1] = colourData[256 + v];
+                        o[0] = colourData[512 + v];
+                        break;
+                    case 3:
+                    case 4:
+                        // Red, green, blue, or the three inks stored as 255 - ink.
+                        if (ch < 3) o[2 - ch] = uint8_t(v);
+                        else
+                            for (int c = 0; c < 3; ++c) o[c] = uint8_t((o[c] * v + 127) / 255);
+                        break;
+                    default: o[0] = o[1] = o[2] = uint8_t(v);
+                }
             }
         }
-    return fromBgra(bgra.data(), int(w), int(h));
+    return pic.finish();
 }
 
 }  // namespace vx::document::codec

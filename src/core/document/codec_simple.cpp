@@ -29,44 +29,63 @@ Image readPcx(const uint8_t* d, size_t n) {
     const size_t avail = n - 128;
     // A run code of two bytes gives at most 63 bytes, so anything shorter is surely truncated.
     if (rle ? avail < total / 32 : avail < total) fail("truncated PCX data");
-    std::vector<uint8_t> raw(total);
     const uint8_t* s = d + 128;
-    size_t si = 0;
+    // Where the pixel data end (a 256-colour palette comes after them): one pass over the run codes,
+    // which also finds data cut short before any pixel memory is taken.
+    size_t dataEnd = total;
     if (rle) {
-        size_t o = 0;
+        size_t o = 0, si = 0;
         while (o < total) {
             if (si >= avail) fail("truncated PCX data");
-            uint8_t c = s[si++];
+            const uint8_t c = s[si++];
             size_t count = 1;
             if ((c & 0xC0) == 0xC0) {
                 count = c & 0x3F;
                 if (si >= avail) fail("truncated PCX data");
-                c = s[si++];
+                ++si;
             }
-            count = std::min(count, total - o);
-            std::fill_n(raw.begin() + std::ptrdiff_t(o), count, c);
-            o += count;
+            o += std::min(count, total - o);
         }
-    } else {
-        std::copy_n(s, total, raw.begin());
-        si = total;
+        dataEnd = si;
     }
     // Palette: the 16-colour header one, or 256 colours after a 0x0C byte at the end.
     uint8_t pal[256][3];
     for (int i = 0; i < 16; ++i)
         for (int c = 0; c < 3; ++c) pal[i][c] = d[16 + 3 * i + c];
     if (bpp == 8 && planes == 1) {
-        if (n >= 769 && d[n - 769] == 0x0C && n - 769 >= 128 + si) {
+        if (n >= 769 && d[n - 769] == 0x0C && n - 769 >= 128 + dataEnd) {
             for (int i = 0; i < 256; ++i)
                 for (int c = 0; c < 3; ++c) pal[i][c] = d[n - 768 + 3 * i + c];
         } else {
             for (int i = 0; i < 256; ++i) pal[i][0] = pal[i][1] = pal[i][2] = uint8_t(i);
         }
     }
-    std::vector<uint8_t> bgra(mulSize(mulSize(size_t(W), size_t(H)), 4));
+    // Line by line into the picture; a run may carry on from one line into the next.
+    PictureBuilder pic(W, H);
+    std::vector<uint8_t> unpacked(rle ? lineBytes : 0), bgra(size_t(W) * 4);
+    size_t si = 0, pending = 0;
+    uint8_t value = 0;
     for (int y = 0; y < H; ++y) {
-        const uint8_t* line = raw.data() + size_t(y) * lineBytes;
-        uint8_t* o = bgra.data() + size_t(y) * W * 4;
+        const uint8_t* line = s + size_t(y) * lineBytes;
+        if (rle) {
+            for (size_t k = 0; k < lineBytes;) {
+                if (pending == 0) {
+                    value = s[si++];
+                    pending = 1;
+                    if ((value & 0xC0) == 0xC0) {
+                        pending = value & 0x3F;
+                        value = s[si++];
+                    }
+                    continue;
+                }
+                const size_t run = std::min(pending, lineBytes - k);
+                std::memset(unpacked.data() + k, value, run);
+                k += run;
+                pending -= run;
+            }
+            line = unpacked.data();
+        }
+        uint8_t* o = bgra.data();
         for (int x = 0; x < W; ++x, o += 4) {
             o[3] = 255;
             if (bpp == 8 && planes >= 3) {
@@ -93,8 +112,9 @@ Image readPcx(const uint8_t* d, size_t n) {
                 o[2] = pal[idx][0];
             }
         }
+        pic.putBgra(y, bgra.data());
     }
-    return fromBgra(bgra.data(), W, H);
+    return pic.finish();
 }
 
 Image readDcx(const uint8_t* d, size_t n) {
@@ -153,9 +173,15 @@ Image readTga(const uint8_t* d, size_t n) {
     const size_t pixels = size_t(w) * size_t(h);
     const size_t avail = r.left();
     if (rle ? avail < (pixels + 127) / 128 * (1 + bytesPP) : avail < pixels * bytesPP) fail("truncated Targa data");
-    std::vector<uint8_t> bgra(pixels * 4);
+    // Pixels in file order go straight into the picture; the descriptor says where row 0 and
+    // column 0 go.
+    PictureBuilder pic(w, h);
     bool alphaAllZero = true;
-    auto putPixel = [&](const uint8_t* p, uint8_t* o) {
+    const bool topDown = desc & 0x20, rightLeft = desc & 0x10;
+    auto putPixel = [&](const uint8_t* p, size_t i) {
+        const size_t fy = i / w, fx = i % w;
+        const int y = int(topDown ? fy : h - 1 - fy), x = int(rightLeft ? w - 1 - fx : fx);
+        uint8_t o[4];
         if (base == 1) {
             const int idx = p[0] - cmapFirst;
             if (idx >= 0 && idx < cmapLen) std::copy_n(cmap.data() + size_t(idx) * 4, 4, o);
@@ -170,35 +196,28 @@ Image readTga(const uint8_t* d, size_t n) {
             o[3] = bytesPP == 4 ? p[3] : 255;
             if (bytesPP == 4 && p[3]) alphaAllZero = false;
         }
-    };
-    // Pixels in file order; the descriptor says where row 0 and column 0 go.
-    const bool topDown = desc & 0x20, rightLeft = desc & 0x10;
-    auto dst = [&](size_t i) {
-        const size_t fy = i / w, fx = i % w;
-        const size_t y = topDown ? fy : h - 1 - fy, x = rightLeft ? w - 1 - fx : fx;
-        return bgra.data() + (y * w + x) * 4;
+        pic.put(x, y, o[0], o[1], o[2], o[3]);
     };
     size_t i = 0;
     if (!rle) {
         const uint8_t* p = r.take(pixels * bytesPP);
-        for (; i < pixels; ++i) putPixel(p + i * bytesPP, dst(i));
+        for (; i < pixels; ++i) putPixel(p + i * bytesPP, i);
     } else {
         while (i < pixels) {
             const uint8_t hdr = r.u8();
             const size_t count = std::min<size_t>((hdr & 0x7F) + 1, pixels - i);
             if (hdr & 0x80) {
                 const uint8_t* p = r.take(bytesPP);
-                for (size_t k = 0; k < count; ++k) putPixel(p, dst(i++));
+                for (size_t k = 0; k < count; ++k) putPixel(p, i++);
             } else {
                 const uint8_t* p = r.take(((hdr & 0x7F) + 1) * bytesPP);
-                for (size_t k = 0; k < count; ++k) putPixel(p + k * bytesPP, dst(i++));
+                for (size_t k = 0; k < count; ++k) putPixel(p + k * bytesPP, i++);
             }
         }
     }
     // 32-bit files whose alpha bytes are all zero carry no alpha at all.
-    if (base == 2 && bytesPP == 4 && alphaAllZero)
-        for (size_t k = 0; k < pixels; ++k) bgra[k * 4 + 3] = 255;
-    return fromBgra(bgra.data(), w, h);
+    if (base == 2 && bytesPP == 4 && alphaAllZero) pic.image().dropAlpha();
+    return pic.finish();
 }
 
 // ---------------------------------------------------------------- PBM / PGM / PPM

@@ -155,11 +155,22 @@ Image readImageFromMemory(const std::string& nameForType, const uint8_t* data, s
 
 Image readImage(const std::string& path, PictureMeta* meta) {
     if (meta) *meta = PictureMeta{};
+    // Only regular files are read, each with a size limit: a device such as /dev/zero never ends,
+    // and opening a FIFO waits for a writer that may never come.
+    namespace fs = std::filesystem;
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) throw ImageIoError(path, "is a folder, not a picture file");
-    if (!std::filesystem::exists(path, ec)) throw ImageIoError(path, "file not found");
+    const fs::file_status st = fs::status(path, ec);
+    if (st.type() == fs::file_type::not_found) throw ImageIoError(path, "file not found");
+    if (st.type() == fs::file_type::directory) throw ImageIoError(path, "is a folder, not a picture file");
+    if (st.type() == fs::file_type::fifo) throw ImageIoError(path, "is a pipe, not a picture file");
+    if (st.type() == fs::file_type::character || st.type() == fs::file_type::block)
+        throw ImageIoError(path, "is a device, not a picture file");
+    if (st.type() != fs::file_type::regular) throw ImageIoError(path, "is not a regular file");
+    if (const uintmax_t size = fs::file_size(path, ec); !ec && size > kMaxFileBytes)
+        throw ImageIoError(path, "file too large (" + std::to_string(size) + " bytes; at most " +
+                                     std::to_string(kMaxFileBytes) + " are read)");
     std::string bytes;
-    if (!readFileBytes(path, bytes)) throw ImageIoError(path, "cannot read the file");
+    if (!readFileBytes(path, bytes, size_t(kMaxFileBytes))) throw ImageIoError(path, "cannot read the file");
     return readImageFromMemory(path, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), meta);
 }
 
@@ -189,8 +200,10 @@ void writeImage(const std::string& path, const Image& img, const JpegParams& jpe
     } catch (const std::bad_alloc&) {
         throw ImageIoError(path, "not enough memory to write the picture");
     }
-    if (!writeFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
-        throw ImageIoError(path, "cannot write the file (folder missing, read-only or disk full)");
+    // The writer names the real cause (a read-only file, a missing folder, a full disk, ...).
+    std::string why;
+    if (!writeFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &why))
+        throw ImageIoError(path, why.empty() ? "cannot write the file" : why);
 }
 
 bool canReadExtension(const std::string& ext) { return readFormatOf(ext) != Format::None; }

@@ -30,6 +30,9 @@ private:
 
 /// Pictures above this many pixels are refused before any pixel memory is allocated.
 inline constexpr uint64_t kMaxPixels = uint64_t(1) << 28;
+/// Files above this size are refused before they are read: the largest picture we take, stored
+/// uncompressed at 16 bits in four channels, plus room for its metadata.
+inline constexpr uint64_t kMaxFileBytes = kMaxPixels * 8 + (uint64_t(64) << 20);
 
 /// The three parameters of the JPEG dialogs.
 struct JpegParams {
@@ -45,7 +48,9 @@ struct PictureMeta {
 };
 
 /// Read a picture. JPEG EXIF orientation is applied, so the result is upright. Pictures above
-/// kMaxPixels, truncated data and bad checksums are refused; `meta` is reset on failure.
+/// kMaxPixels, files above kMaxFileBytes, anything but a regular file (a folder, a device, a pipe),
+/// truncated data, bad checksums and files far too small for the picture they claim (decompression
+/// bombs) are refused; `meta` is reset on failure.
 Image readImage(const std::string& path, PictureMeta* meta = nullptr);
 /// Read a picture from bytes; `nameForType` supplies the extension (and the name in messages).
 Image readImageFromMemory(const std::string& nameForType, const uint8_t* data, size_t size, PictureMeta* meta = nullptr);

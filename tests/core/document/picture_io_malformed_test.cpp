@@ -131,7 +131,8 @@ TEST(PictureIoMalformed, FilesThatCannotBeOpened) {
     EXPECT_EQ(meta.orientation, 1) << "a failed read leaves no stale metadata";
 }
 
-// The fuzz targets' input layout: byte 0 picks the extension, the rest is the file.
+// The fuzz targets' input layout: byte 0 picks the extension, the rest is the file. Seeds named
+// refused-* are hostile inputs (decompression bombs, data cut short) that must give an error.
 void replay(const std::filesystem::path& dir, bool mustDecode) {
     if (!std::filesystem::is_directory(dir)) return;
     const auto exts = document::readableExtensions();
@@ -142,10 +143,12 @@ void replay(const std::filesystem::path& dir, bool mustDecode) {
             const Bytes b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             if (b.empty()) continue;
             const std::string name = "input." + exts[b[0] % exts.size()];
+            const bool mustRefuse = f.path().filename().string().rfind("refused-", 0) == 0;
             try {
-                document::readImageFromMemory(name, b.data() + 1, b.size() - 1);
+                const Image img = document::readImageFromMemory(name, b.data() + 1, b.size() - 1);
+                EXPECT_FALSE(mustRefuse) << f.path() << ": read as " << img.width() << " x " << img.height();
             } catch (const ImageIoError& e) {
-                EXPECT_FALSE(mustDecode) << f.path() << ": " << e.what();
+                EXPECT_TRUE(mustRefuse || !mustDecode) << f.path() << ": " << e.what();
             }
         }
     }
@@ -155,7 +158,7 @@ const std::filesystem::path kFuzzDir = std::filesystem::path(__FILE__).parent_pa
 
 TEST(PictureIoMalformed, FuzzRegressionsGiveNoCrash) { replay(kFuzzDir / "regressions", false); }
 
-TEST(PictureIoMalformed, FuzzSeedsAreValidPictures) { replay(kFuzzDir / "corpus", true); }
+TEST(PictureIoMalformed, FuzzSeedsAreValidPicturesOrRefusedOnes) { replay(kFuzzDir / "corpus", true); }
 
 }  // namespace
 }  // namespace vx::test
