@@ -14,6 +14,8 @@ namespace vx::cli {
 /// Runs the command with the arguments after "effect" (or "effects"). Listings go to `out`;
 /// messages and the batch progress line to `err`. Exit 0 on success, 2 on a usage error, 1 on a
 /// file error (an input, output, data or mask picture that cannot be read or written).
-int runEffectCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+/// With parseOnly the command line is checked and nothing is read or written (0 or 2).
+int runEffectCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                     bool parseOnly = false);
 
 }  // namespace vx::cli

@@ -99,9 +99,14 @@ std::optional<int> controlValue(const EffectSettings& s, const std::string& name
 bool setControl(EffectSettings& s, const std::string& name, int value);
 /// Set a colour control (`PenCola`, `ZalCola`). False for any other name.
 bool setColourControl(EffectSettings& s, const std::string& name, Bgr c);
-/// Set any control from text: numbers for numeric controls (clamped), "R,G,B" for colours, the
-/// file for `LoadPText`. Returns an error message, empty on success.
-std::string setControlText(EffectSettings& s, const std::string& name, const std::string& text);
+/// What setControlText does with a number outside the control's range: clamp it as the track bar
+/// does, or refuse it (the command line, where such a number is a usage error).
+enum class OutOfRange { Clamp, Refuse };
+/// Set any control from text: numbers for numeric controls (clamped or refused), "R,G,B" for
+/// colours, the file for `LoadPText`. Returns an error message, empty on success; a refused
+/// value leaves the settings as they were.
+std::string setControlText(EffectSettings& s, const std::string& name, const std::string& text,
+                           OutOfRange outOfRange = OutOfRange::Clamp);
 
 /// The enabled states of the pencil panel's paper choice: the texture button (`LoadPText`) with
 /// "Textura" chosen, the paper colour box (`ZalCola`) with "Barva" chosen.
