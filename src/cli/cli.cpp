@@ -1,7 +1,7 @@
 #include "cli.h"
 
-#include <charconv>
 #include <exception>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 
@@ -10,6 +10,7 @@
 #include "core/base/random.h"
 #include "core/document/picture_io.h"
 #include "core/imageops/registry.h"
+#include "cli_args.h"
 #include "edit_command.h"
 #include "effect_command.h"
 #ifdef VX_HAVE_EFFECTS
@@ -17,6 +18,10 @@
 #endif
 
 namespace vx::cli {
+
+// An operation may make a picture exactly as large as the readers accept.
+static_assert(imageops::kMaxResultPixels == document::kMaxPixels);
+
 namespace {
 
 using imageops::ArgKind;
@@ -25,7 +30,7 @@ using imageops::OpInfo;
 const char* kUsageText =
     "usage: vexlane-cli convert IN OUT [--quality Q] [--smoothing S] [--optimal]\n"
     "       vexlane-cli op IN OUT NAME [ARG ...] [--seed N] [--background R,G,B] [--threads N]\n"
-    "       vexlane-cli ops   (lists the operations and their arguments)\n"
+    "       vexlane-cli ops   (lists the operations, their arguments and the values each accepts)\n"
     "       vexlane-cli effect IN OUT CATEGORY MODE VARIANT [--area N] [--transparency T] [--set Name=Value ...]\n"
     "                          [--thumbnail] [--seed N] [--threads N] [--texture FILE]\n"
     "       vexlane-cli effect IN... -o DIR CATEGORY MODE VARIANT [options]\n"
@@ -52,20 +57,21 @@ const OpInfo* findOp(const std::string& name) {
 
 int parseIntOption(const std::string& name, const std::string& text, int lo, int hi) {
     imageops::ArgValue v;
-    if (!imageops::parseArg({name.c_str(), ArgKind::Int}, text, v) || v.i < lo || v.i > hi)
+    if (!imageops::parseArg(imageops::intArg(name.c_str(), lo, lo, hi), text, v))
         throw UsageError{name + " needs a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
                          ", got '" + text + "'"};
     return int(v.i);
 }
 
-const char* kindName(ArgKind k) {
-    switch (k) {
-        case ArgKind::Int: return "int";
-        case ArgKind::Real: return "real";
-        case ArgKind::Bool: return "0|1";
-        case ArgKind::Colour: return "R,G,B|-1";
+// "dh:int=-180..180", "antialias:0|1", "fill:R,G,B|-1": the form and the accepted values.
+std::string argText(const imageops::ArgSpec& arg) {
+    switch (arg.kind) {
+        case ArgKind::Int: return std::string(arg.name) + ":int=" + imageops::rangeText(arg);
+        case ArgKind::Real: return std::string(arg.name) + ":real=" + imageops::rangeText(arg);
+        case ArgKind::Bool:
+        case ArgKind::Colour: return std::string(arg.name) + ":" + imageops::rangeText(arg);
     }
-    return "?";
+    return arg.name;
 }
 
 // Messages are one line each, whatever a library put into its text.
@@ -75,14 +81,10 @@ std::string oneLine(std::string s) {
     return s;
 }
 
-// --seed takes any unsigned 64-bit decimal, the whole text.
-uint64_t parseSeed(const std::string& text) {
-    uint64_t v = 0;
-    const char* end = text.data() + text.size();
-    const auto r = std::from_chars(text.data(), end, v);
-    if (text.empty() || r.ec != std::errc() || r.ptr != end)
-        throw UsageError{"--seed needs a whole number from 0 to 18446744073709551615, got '" + text + "'"};
-    return v;
+uint64_t parseSeedOption(const std::string& text) {
+    const std::optional<uint64_t> v = parseSeed(text);
+    if (!v) throw UsageError{seedMessage(text)};
+    return *v;
 }
 
 Image readInput(const std::string& path) { return document::readImage(path); }
@@ -97,7 +99,7 @@ int writeOutput(const std::string& path, const Image& img, const document::JpegP
     return kOk;
 }
 
-int runConvert(const std::vector<std::string>& a, std::ostream& err) {
+int runConvert(const std::vector<std::string>& a, std::ostream& err, bool parseOnly) {
     std::vector<std::string> pos;
     // Optimal Huffman tables only on request, as in the save dialogs.
     document::JpegParams jp;
@@ -118,6 +120,7 @@ int runConvert(const std::vector<std::string>& a, std::ostream& err) {
     }
     if (pos.size() != 2) throw UsageError{"convert needs IN and OUT"};
     if (!document::canWriteExtension(lowerExtension(pos[1]))) throw UsageError{"cannot write the format of " + pos[1]};
+    if (parseOnly) return kOk;
     Image img;
     try {
         img = readInput(pos[0]);
@@ -128,7 +131,7 @@ int runConvert(const std::vector<std::string>& a, std::ostream& err) {
     return writeOutput(pos[1], img, jp, err);
 }
 
-int runOp(const std::vector<std::string>& a, std::ostream& err) {
+int runOp(const std::vector<std::string>& a, std::ostream& err, bool parseOnly) {
     std::vector<std::string> pos;
     imageops::OpContext ctx;
     bool seeded = false;
@@ -138,15 +141,15 @@ int runOp(const std::vector<std::string>& a, std::ostream& err) {
             if (i + 1 >= a.size()) throw UsageError{s + " needs a value"};
             const std::string& v = a[++i];
             if (s == "--seed") {
-                seedRandom(parseSeed(v));
+                seedRandom(parseSeedOption(v));
                 seeded = true;
             } else if (s == "--background") {
                 imageops::ArgValue c;
-                if (!imageops::parseArg({"background", ArgKind::Colour}, v, c) || c.isBackground)
+                if (!imageops::parseArg(imageops::colourArg("background", -1), v, c) || c.isBackground)
                     throw UsageError{"--background needs R,G,B"};
                 ctx.background = c.colour;
             } else {
-                setThreadCount(parseIntOption("--threads", v, 1, 1024));
+                setThreadCount(parseIntOption("--threads", v, 1, kMaxThreads));
             }
         } else if (s.size() > 2 && s.rfind("--", 0) == 0) {
             throw UsageError{"unknown option " + s};
@@ -160,16 +163,19 @@ int runOp(const std::vector<std::string>& a, std::ostream& err) {
     const size_t nArgs = pos.size() - 3;
     if (nArgs != op->args.size()) {
         std::string sig;
-        for (auto& arg : op->args) sig += std::string(" ") + arg.name + ":" + kindName(arg.kind);
+        for (auto& arg : op->args) {
+            sig += ' ';
+            sig += argText(arg);
+        }
         throw UsageError{std::string(op->name) + " takes " + std::to_string(op->args.size()) + " argument(s):" + sig +
                          ", got " + std::to_string(nArgs)};
     }
     std::vector<imageops::ArgValue> vals(nArgs);
     for (size_t k = 0; k < nArgs; ++k)
-        if (!imageops::parseArg(op->args[k], pos[3 + k], vals[k]))
-            throw UsageError{std::string(op->name) + ": argument " + op->args[k].name + " must be " +
-                             kindName(op->args[k].kind) + ", got '" + pos[3 + k] + "'"};
+        if (const std::string why = imageops::readArg(op->args[k], pos[3 + k], vals[k]); !why.empty())
+            throw UsageError{std::string(op->name) + ": argument " + why};
     if (!document::canWriteExtension(lowerExtension(pos[1]))) throw UsageError{"cannot write the format of " + pos[1]};
+    if (parseOnly) return kOk;
     if (!seeded) randomize();
     Image img;
     try {
@@ -188,21 +194,19 @@ int runOp(const std::vector<std::string>& a, std::ostream& err) {
     return writeOutput(pos[1], img, document::JpegParams{}, err);
 }
 
-}  // namespace
-
-int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool parseOnly) {
     try {
         if (args.empty()) throw UsageError{"no command (vexlane-cli --help shows the usage)"};
         const std::string& cmd = args[0];
         const std::vector<std::string> rest(args.begin() + 1, args.end());
-        if (cmd == "convert") return runConvert(rest, err);
-        if (cmd == "op") return runOp(rest, err);
-        if (cmd == "effect" || cmd == "effects") return runEffectCommand(rest, out, err);
-        if (cmd == "edit") return runEditCommand(rest, out, err);
+        if (cmd == "convert") return runConvert(rest, err, parseOnly);
+        if (cmd == "op") return runOp(rest, err, parseOnly);
+        if (cmd == "effect" || cmd == "effects") return runEffectCommand(rest, out, err, parseOnly);
+        if (cmd == "edit") return runEditCommand(rest, out, err, parseOnly);
         if (cmd == "ops") {
             for (const OpInfo* op : allOps()) {
                 out << op->name;
-                for (auto& arg : op->args) out << " " << arg.name << ":" << kindName(arg.kind);
+                for (auto& arg : op->args) out << " " << argText(arg);
                 out << "\n";
             }
             return kOk;
@@ -225,6 +229,16 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         err << "vexlane-cli: " << oneLine(e.what()) << "\n";
         return kFileError;
     }
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    return dispatch(args, out, err, false);
+}
+
+int checkArguments(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    return dispatch(args, out, err, true);
 }
 
 }  // namespace vx::cli

@@ -1,5 +1,6 @@
 #include "edit_command.h"
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 
@@ -15,22 +16,41 @@
 namespace vx::cli {
 namespace {
 
+using imageops::ArgSpec;
+using imageops::intArg;
+
 struct Recipe {
     const char* name;
-    const char* args;  // shown in the usage line
-    int count;
+    std::vector<ArgSpec> args;  // whole numbers, each with the range of its control
     // Runs on the document; returns an empty string or the reason it was refused.
     std::function<std::string(document::Document&, const std::vector<int>&)> run;
 };
 
+// The editor's sliders (-100..100), the resize dialog's spin range and its filter list, the
+// enhancement variants. A crop corner may be anywhere a picture side can reach; whether it lies
+// inside this picture is known once the picture is read.
+ArgSpec slider(const char* name, editor::Slider which) {
+    const editor::SliderInfo& s = editor::sliderInfo(which);
+    return intArg(name, 0, s.min, s.max);
+}
+ArgSpec corner(const char* name) { return intArg(name, 0, 0, int(imageops::kMaxResultPixels)); }
+ArgSpec side(const char* name) { return intArg(name, 0, editor::kResizeMinSide, editor::kResizeMaxSide); }
+ArgSpec resizeFilter() {
+    std::vector<int> filters;
+    for (const auto& f : editor::kResizeFilters) filters.push_back(f.filter);
+    std::sort(filters.begin(), filters.end());
+    return {"FILTER", imageops::ArgKind::Int, 10, double(filters.front()), double(filters.back()), filters};
+}
+
 const std::vector<Recipe>& recipes() {
     static const std::vector<Recipe> r = {
-        {"add-shadow", "", 0, [](document::Document& d, const std::vector<int>&) { editor::imageAddShadow(d); return std::string(); }},
-        {"mirror", "", 0, [](document::Document& d, const std::vector<int>&) { editor::imageMirror(d); return std::string(); }},
-        {"flip", "", 0, [](document::Document& d, const std::vector<int>&) { editor::imageFlip(d); return std::string(); }},
-        {"grayscale", "", 0, [](document::Document& d, const std::vector<int>&) { editor::imageGrayscale(d); return std::string(); }},
-        {"sharpen", "", 0, [](document::Document& d, const std::vector<int>&) { editor::imageSharpen(d); return std::string(); }},
-        {"brightness", "B C S", 3,
+        {"add-shadow", {}, [](document::Document& d, const std::vector<int>&) { editor::imageAddShadow(d); return std::string(); }},
+        {"mirror", {}, [](document::Document& d, const std::vector<int>&) { editor::imageMirror(d); return std::string(); }},
+        {"flip", {}, [](document::Document& d, const std::vector<int>&) { editor::imageFlip(d); return std::string(); }},
+        {"grayscale", {}, [](document::Document& d, const std::vector<int>&) { editor::imageGrayscale(d); return std::string(); }},
+        {"sharpen", {}, [](document::Document& d, const std::vector<int>&) { editor::imageSharpen(d); return std::string(); }},
+        {"brightness", {slider("B", editor::Slider::Brightness), slider("C", editor::Slider::Contrast),
+                        slider("S", editor::Slider::Saturation)},
          [](document::Document& d, const std::vector<int>& a) {
              editor::EditSettings s;
              s.tab = editor::kTabBasic;
@@ -40,7 +60,7 @@ const std::vector<Recipe>& recipes() {
              editor::applyEdit(d, s, std::nullopt);
              return std::string();
          }},
-        {"crop", "X0 Y0 X1 Y1", 4,
+        {"crop", {corner("X0"), corner("Y0"), corner("X1"), corner("Y1")},
          [](document::Document& d, const std::vector<int>& a) -> std::string {
              const Image& img = d.workingImage();
              if (a[0] < 0 || a[1] < 0 || a[2] > img.width() || a[3] > img.height() || a[2] <= a[0] || a[3] <= a[1])
@@ -51,7 +71,7 @@ const std::vector<Recipe>& recipes() {
              editor::applyEdit(d, s, imageops::Selection::rect(a[0], a[1], a[2] - a[0], a[3] - a[1]));
              return {};
          }},
-        {"resize", "W H FILTER", 3,
+        {"resize", {side("W"), side("H"), resizeFilter()},
          [](document::Document& d, const std::vector<int>& a) -> std::string {
              editor::ResizeSettings s;
              editor::activateResize(s, d);
@@ -61,15 +81,11 @@ const std::vector<Recipe>& recipes() {
              s.filterItem = -1;
              for (int i = 0; i < editor::kResizeFilterCount; ++i)
                  if (editor::kResizeFilters[size_t(i)].filter == a[2]) s.filterItem = i;
-             if (s.filterItem < 0) return "FILTER must be one of 10, 11, 6, 2, 3, 4, 0";
-             if (a[0] < 0 || a[1] < 0) return "W and H must not be negative (0 keeps a side)";
              const editor::ResizeResult res = editor::applyResize(d, s);
              return res.done ? std::string() : res.message;
          }},
-        {"auto-enhance", "INDEX", 1,
+        {"auto-enhance", {intArg("INDEX", 0, 0, editor::kEnhanceVariantCount - 1)},
          [](document::Document& d, const std::vector<int>& a) -> std::string {
-             if (a[0] < 0 || a[0] >= int(editor::kEnhanceVariants.size()))
-                 return "INDEX must be 0.." + std::to_string(editor::kEnhanceVariants.size() - 1);
              editor::applyEnhance(d, a[0]);
              return {};
          }},
@@ -77,15 +93,24 @@ const std::vector<Recipe>& recipes() {
     return r;
 }
 
+std::string argNames(const Recipe& r) {
+    std::string s;
+    for (const ArgSpec& a : r.args) {
+        if (!s.empty()) s += ' ';
+        s += a.name;
+    }
+    return s;
+}
+
 }  // namespace
 
-int runEditCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runEditCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool parseOnly) {
     auto usage = [&](const std::string& msg) {
         err << "vexlane-cli: " << msg << "\n";
         return 2;
     };
     if (args.size() == 1 && (args[0] == "--list" || args[0] == "--help")) {
-        for (const Recipe& r : recipes()) out << r.name << (*r.args ? " " : "") << r.args << "\n";
+        for (const Recipe& r : recipes()) out << r.name << (r.args.empty() ? "" : " ") << argNames(r) << "\n";
         return 0;
     }
     if (args.size() < 3) return usage("edit needs IN OUT COMMAND [ARG ...] (vexlane-cli edit --list shows the commands)");
@@ -93,17 +118,18 @@ int runEditCommand(const std::vector<std::string>& args, std::ostream& out, std:
     for (const Recipe& r : recipes())
         if (args[2] == r.name) recipe = &r;
     if (!recipe) return usage("unknown edit command '" + args[2] + "' (vexlane-cli edit --list shows them)");
-    if (int(args.size()) - 3 != recipe->count)
-        return usage(std::string(recipe->name) + " takes " + std::to_string(recipe->count) + " argument(s)" +
-                     (recipe->count ? std::string(": ") + recipe->args : std::string()));
+    if (args.size() - 3 != recipe->args.size())
+        return usage(std::string(recipe->name) + " takes " + std::to_string(recipe->args.size()) + " argument(s)" +
+                     (recipe->args.empty() ? std::string() : ": " + argNames(*recipe)));
     std::vector<int> values;
     for (size_t i = 3; i < args.size(); ++i) {
         imageops::ArgValue v;
-        if (!imageops::parseArg({"arg", imageops::ArgKind::Int}, args[i], v))
-            return usage(std::string(recipe->name) + ": '" + args[i] + "' is not a whole number");
+        if (const std::string why = imageops::readArg(recipe->args[i - 3], args[i], v); !why.empty())
+            return usage(std::string(recipe->name) + ": " + why);
         values.push_back(int(v.i));
     }
     if (!document::canWriteExtension(lowerExtension(args[1]))) return usage("cannot write the format of " + args[1]);
+    if (parseOnly) return 0;
 
     document::Document doc;
     try {

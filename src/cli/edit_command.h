@@ -7,6 +7,7 @@
 namespace vx::cli {
 
 /// `edit IN OUT COMMAND [ARG ...]`. Exit codes as the rest of the runner: 0, 1 file error, 2 usage.
-int runEditCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+/// With parseOnly the arguments are checked and nothing is read or written (0 or 2).
+int runEditCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool parseOnly = false);
 
 }  // namespace vx::cli

@@ -11,6 +11,7 @@
 #include "core/base/paths.h"
 #include "core/base/random.h"
 #include "cli.h"
+#include "cli_args.h"
 #include "core/document/document.h"
 #include "core/document/picture_io.h"
 #include "core/gallery/effect_settings.h"
@@ -156,7 +157,7 @@ int save(const Image& img, const std::string& path, std::string& message) {
     return kOk;
 }
 
-int runEffect(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
+int runEffect(const std::vector<std::string>& a, std::ostream& out, std::ostream& err, bool parseOnly) {
     std::vector<std::string> pos;
     Job job;
     std::string outDir;
@@ -185,17 +186,18 @@ int runEffect(const std::vector<std::string>& a, std::ostream& out, std::ostream
             } else if (s == "--set") {
                 const size_t eq = v.find('=');
                 if (eq == std::string::npos) throw Usage{"--set needs Name=Value, got '" + v + "'"};
-                const std::string msg = setControlText(job.settings, v.substr(0, eq), v.substr(eq + 1));
+                const std::string msg =
+                    setControlText(job.settings, v.substr(0, eq), v.substr(eq + 1), OutOfRange::Refuse);
                 if (!msg.empty()) throw Usage{msg};
             } else if (s == "--home") {
                 setProgramDir(v);
             } else if (s == "--seed") {
-                long long n = 0;
-                if (!toInt(v, n)) throw Usage{"--seed needs a whole number"};
+                const std::optional<uint64_t> seed = parseSeed(v);
+                if (!seed) throw Usage{seedMessage(v)};
                 job.seeded = true;
-                job.seed = uint64_t(n);
+                job.seed = *seed;
             } else if (s == "--threads") {
-                setThreadCount(intOption("--threads", v, 1, 1024));
+                setThreadCount(intOption("--threads", v, 1, kMaxThreads));
             } else if (s == "--texture") {
                 job.settings.pencil.texture = v;  // the texture picker's selection
             } else {
@@ -223,6 +225,7 @@ int runEffect(const std::vector<std::string>& a, std::ostream& out, std::ostream
     if (job.thumbnail && mode.slotCount == 0) throw Usage{std::string(mode.caption) + " has no thumbnails"};
     if (job.thumbnail && (areaGiven || job.area.transparencyChecked))
         throw Usage{"--area and --transparency belong to the full-size run, not to --thumbnail"};
+    if (parseOnly) return kOk;
     if (!job.seeded) randomize();
 
     std::vector<std::pair<std::string, std::string>> files;
@@ -313,9 +316,9 @@ int runEffect(const std::vector<std::string>& a, std::ostream& out, std::ostream
 
 }  // namespace
 
-int runEffectCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runEffectCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool parseOnly) {
     try {
-        return runEffect(args, out, err);
+        return runEffect(args, out, err, parseOnly);
     } catch (const Usage& e) {
         err << "vexlane-cli: " << e.msg << "\n";
         return kUsage;

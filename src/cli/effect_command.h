@@ -16,6 +16,8 @@ namespace vx::cli {
 /// messages and the batch progress line to `err`. Exit 0 on success, 2 on a usage error, 1 on a
 /// file error (an input, output, data, mask or texture picture that cannot be read or written).
 /// A result made with a notice ("Please select texture.") prints it on `err` and is written (exit 0).
-int runEffectCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+/// With parseOnly the command line is checked and nothing is read or written (0 or 2).
+int runEffectCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                     bool parseOnly = false);
 
 }  // namespace vx::cli

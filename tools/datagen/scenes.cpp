@@ -1,6 +1,5 @@
 // Effect-area masks and the montage pictures.
 #include <cmath>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -8,8 +7,6 @@
 
 namespace vx::datagen {
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
 
 // Area masks: grey pictures, dark where the effect lands, white where the photo is kept.
 Canvas areaMask(int kind) {

@@ -284,9 +284,16 @@ void makeTemplates(Jobs& jobs) {
         if (k.material == Material::Night) scatter(p.tpl, win, 30, 70, 991, [&](Rng& r, float x, float y) { paintStar(p.tpl, x, y, r.range(4, 12), c255(255, 240, 190)); });
         if (k.material == Material::Green) scatter(p.tpl, win, 40, 20, 992, [&](Rng& r, float x, float y) { paintFlower(p.tpl, x, y, r.range(18, 30), c255(250, 250, 255), c255(250, 200, 60)); });
         if (k.shape == 4) {  // a photo corner in each corner of the window
-            for (auto [x, y, a] : {std::tuple{float(k.x0), float(k.y0), 0.f}, {float(k.x0 + k.x1), float(k.y0), 1.f},
-                                   {float(k.x0), float(k.y0 + k.y1), 3.f}, {float(k.x0 + k.x1), float(k.y0 + k.y1), 2.f}})
+            // Plain variables, not structured bindings: capturing a binding in a lambda is C++20
+            // that clang 14 does not implement.
+            struct Corner {
+                float x, y, turns;
+            };
+            for (const Corner c : {Corner{float(k.x0), float(k.y0), 0.f}, Corner{float(k.x0 + k.x1), float(k.y0), 1.f},
+                                   Corner{float(k.x0), float(k.y0 + k.y1), 3.f}, Corner{float(k.x0 + k.x1), float(k.y0 + k.y1), 2.f}}) {
+                const float x = c.x, y = c.y, a = c.turns;
                 p.tpl.paint([&](float px, float py) { return sdPolygon(px, py, x, y, 46, 4, a * kPi / 2 + kPi / 4); }, grey(0.12f), x - 50, y - 50, x + 50, y + 50);
+            }
         }
         const std::string name = k.name;
         l.write("Custom/" + name + ".jpg", p.tpl);

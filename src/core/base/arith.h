@@ -15,6 +15,11 @@ inline long Round(float x) { return std::lrintf(x); }
 /// Toward zero.
 inline int Trunc(double x) { return static_cast<int>(x); }
 
+/// Whether a real converts to long long (toward zero) with a defined result: false for NaN,
+/// infinities and magnitudes of 2^63 and more. A value from outside is checked with this before
+/// it is converted.
+inline bool truncFits(double x) { return x >= -0x1p63 && x < 0x1p63; }
+
 /// Integer quotient toward zero. C++ '/' already truncates; the name keeps formulas readable.
 constexpr int Div(int a, int b) { return a / b; }
 constexpr long long Div(long long a, long long b) { return a / b; }

@@ -12,9 +12,9 @@ namespace {
 using namespace registry_args;
 
 const OpInfo kCombinationOps[] = {
-    {"Combination", {{"k", ArgKind::Int, 3}, {"thumbnail", ArgKind::Bool, 0}},
+    {"Combination", {intArg("k", 3, 0, 11), boolArg("thumbnail", false)},
      [](Image& img, const Args& a, const OpContext&) { Combination(img, I(a, 0), a[1].b); }},
-    {"MultiPhoto", {{"v", ArgKind::Int, 1}, {"marker", ArgKind::Int, kMultiPhotoFullSize}},
+    {"MultiPhoto", {intArg("v", 1, 1, 12), choiceArg("marker", kMultiPhotoFullSize, {1, kMultiPhotoFullSize})},
      [](Image& img, const Args& a, const OpContext&) { MultiPhoto(img, I(a, 0), I(a, 1)); }},
 };
 

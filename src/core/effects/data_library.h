@@ -51,6 +51,26 @@ enum class DataKind {
 /// The folder name of a kind ("Gradients", "ColorLights", ...).
 const char* kindFolder(DataKind kind);
 
+/// How many numbered pictures (0.jpg up to count - 1) an overlay kind has: one per cell of its
+/// gallery mode. 0 for Wood, whose grid shows whatever pictures its folder holds.
+constexpr int pictureCount(DataKind kind) {
+    switch (kind) {
+        case DataKind::Night: return 18;
+        case DataKind::Gradients:
+        case DataKind::ColorLights:
+        case DataKind::Lights:
+        case DataKind::SpecLights:
+        case DataKind::Spot: return 14;
+        case DataKind::Stars:
+        case DataKind::Atmos:
+        case DataKind::FireLight:
+        case DataKind::Ancient:
+        case DataKind::Textures: return 12;
+        case DataKind::Wood: return 0;
+    }
+    return 0;
+}
+
 /// One numbered picture of a wood folder.
 struct WoodPicture {
     int number = 0;

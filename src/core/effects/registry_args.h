@@ -7,7 +7,13 @@
 namespace vx::effects::registry_args {
 
 using imageops::ArgKind;
+using imageops::ArgSpec;
 using imageops::ArgValue;
+using imageops::boolArg;
+using imageops::choiceArg;
+using imageops::colourArg;
+using imageops::intArg;
+using imageops::realArg;
 using imageops::OpContext;
 using imageops::OpInfo;
 using Args = std::vector<ArgValue>;

@@ -185,7 +185,8 @@ std::optional<Bgr> colourControlValue(const EffectSettings& s, const std::string
     return std::nullopt;
 }
 
-std::string setControlText(EffectSettings& s, const std::string& name, const std::string& text) {
+std::string setControlText(EffectSettings& s, const std::string& name, const std::string& text,
+                           OutOfRange outOfRange) {
     const ControlInfo* c = findControl(name);
     if (!c) return "unknown setting '" + name + "'";
     if (c->kind == ControlKind::Text) {
@@ -207,6 +208,9 @@ std::string setControlText(EffectSettings& s, const std::string& name, const std
     }
     int v = 0;
     if (!parseInt(text, v)) return name + " needs a whole number, got '" + text + "'";
+    if (outOfRange == OutOfRange::Refuse && (v < c->min || v > c->max))
+        return name + " needs a whole number from " + std::to_string(c->min) + " to " + std::to_string(c->max) +
+               ", got '" + text + "'";
     setControl(s, name, v);
     return {};
 }

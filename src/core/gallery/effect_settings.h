@@ -101,9 +101,14 @@ bool setControl(EffectSettings& s, const std::string& name, int value);
 bool setColourControl(EffectSettings& s, const std::string& name, Bgr c);
 /// Current value of a colour control; nullopt for any other name.
 std::optional<Bgr> colourControlValue(const EffectSettings& s, const std::string& name);
-/// Set any control from text: numbers for numeric controls (clamped), "R,G,B" for colours, the
-/// file for `LoadPText`. Returns an error message, empty on success.
-std::string setControlText(EffectSettings& s, const std::string& name, const std::string& text);
+/// What setControlText does with a number outside the control's range: clamp it as the track bar
+/// does, or refuse it (the command line, where such a number is a usage error).
+enum class OutOfRange { Clamp, Refuse };
+/// Set any control from text: numbers for numeric controls (clamped or refused), "R,G,B" for
+/// colours, the file for `LoadPText`. Returns an error message, empty on success; a refused
+/// value leaves the settings as they were.
+std::string setControlText(EffectSettings& s, const std::string& name, const std::string& text,
+                           OutOfRange outOfRange = OutOfRange::Clamp);
 
 /// The enabled states of the pencil panel's paper choice: the texture button (`LoadPText`) with
 /// "Textura" chosen, the paper colour box (`ZalCola`) with "Barva" chosen.

@@ -15,48 +15,50 @@ double D(const Args& a, size_t k) { return a[k].d; }
 // static initialisation, before a namespace-scope table would be constructed.
 std::span<const OpInfo> colourOps() {
     // Defaults do something visible, so the generic tests and benchmarks exercise the arithmetic.
+    // Ranges: percentages from -100 (none left) to 1000, shifts as far as they change anything
+    // (a hue by half a turn, a channel by 255), the documented ranges of Colorize and ConvertTo.
     static const OpInfo kColourOps[] = {
         {"HSLvar",
-         {{"dh", ArgKind::Int, 30}, {"ds", ArgKind::Int, 10}, {"dl", ArgKind::Int, 5}},
+         {intArg("dh", 30, -180, 180), intArg("ds", 10, -100, 100), intArg("dl", 5, -100, 100)},
          [](Image& img, const Args& a, const OpContext&) { HSLvar(img, I(a, 0), I(a, 1), I(a, 2)); }},
         {"Contrast",
-         {{"k", ArgKind::Int, 30}},
+         {intArg("k", 30, -100, 1000)},
          [](Image& img, const Args& a, const OpContext&) { Contrast(img, I(a, 0)); }},
         {"IntensityRGBall",
-         {{"dR", ArgKind::Int, 20}, {"dG", ArgKind::Int, 0}, {"dB", ArgKind::Int, -20}},
+         {intArg("dR", 20, -255, 255), intArg("dG", 0, -255, 255), intArg("dB", -20, -255, 255)},
          [](Image& img, const Args& a, const OpContext&) { IntensityRGBall(img, I(a, 0), I(a, 1), I(a, 2)); }},
         {"AdjustBrightnessContrastSaturation",
-         {{"brightness", ArgKind::Int, 10}, {"contrast", ArgKind::Int, 20}, {"saturation", ArgKind::Int, 10}},
+         {intArg("brightness", 10, -100, 1000), intArg("contrast", 20, -100, 100), intArg("saturation", 10, -100, 1000)},
          [](Image& img, const Args& a, const OpContext&) {
              AdjustBrightnessContrastSaturation(img, I(a, 0), I(a, 1), I(a, 2));
          }},
         {"AdjustSaturation",
-         {{"s", ArgKind::Int, 30}},
+         {intArg("s", 30, -100, 1000)},
          [](Image& img, const Args& a, const OpContext&) { AdjustSaturation(img, I(a, 0)); }},
         {"AdjustTint",
-         {{"angle", ArgKind::Int, 30}},
+         {intArg("angle", 30, -360, 360)},
          [](Image& img, const Args& a, const OpContext&) { AdjustTint(img, I(a, 0)); }},
         {"Colorize",
-         {{"hue", ArgKind::Int, 30}, {"saturation", ArgKind::Int, 40}, {"luminosity", ArgKind::Real, 1.1}},
+         {intArg("hue", 30, -360, 719), intArg("saturation", 40, 0, 100), realArg("luminosity", 1.1, 0, 100)},
          [](Image& img, const Args& a, const OpContext&) { Colorize(img, I(a, 0), I(a, 1), D(a, 2)); }},
         {"ConvertToGray", {}, [](Image& img, const Args&, const OpContext&) { ConvertToGray(img); }},
         {"Negative", {}, [](Image& img, const Args&, const OpContext&) { Negative(img); }},
         {"WhiteBalance_coef",
-         {{"kR", ArgKind::Real, 1.1}, {"kG", ArgKind::Real, 1.0}, {"kB", ArgKind::Real, 0.9}},
+         {realArg("kR", 1.1, 0, 255), realArg("kG", 1.0, 0, 255), realArg("kB", 0.9, 0, 255)},
          [](Image& img, const Args& a, const OpContext&) { WhiteBalance_coef(img, D(a, 0), D(a, 1), D(a, 2)); }},
         {"WhiteBalance_AutoWhite", {}, [](Image& img, const Args&, const OpContext&) { WhiteBalance_AutoWhite(img); }},
         {"AdjustGainOffset", {}, [](Image& img, const Args&, const OpContext&) { AdjustGainOffset(img); }},
         {"HistAutoEqualize", {}, [](Image& img, const Args&, const OpContext&) { HistAutoEqualize(img); }},
         {"Fill",
-         {{"colour", ArgKind::Colour, -1}},
+         {colourArg("colour", -1)},
          [](Image& img, const Args& a, const OpContext& ctx) {
              Fill(img, a[0].isBackground ? ctx.background : a[0].colour);
          }},
         {"ConvertTo",
-         {{"n", ArgKind::Int, 20}, {"threshold", ArgKind::Bool, 0}},
+         {intArg("n", 20, 2, 1024), boolArg("threshold", false)},
          [](Image& img, const Args& a, const OpContext&) { ConvertTo(img, I(a, 0), a[1].b); }},
         {"ConvertToBWThreshold",
-         {{"threshold", ArgKind::Int, -1}},
+         {intArg("threshold", -1, -2, 256)},
          [](Image& img, const Args& a, const OpContext&) { ConvertToBWThreshold(img, I(a, 0)); }},
         {"ConvertTo24Bit", {}, [](Image& img, const Args&, const OpContext&) { ConvertTo24Bit(img); }},
     };

@@ -59,6 +59,10 @@ void Wave(Image& img, int amplitude, int wavelength, int phase, bool reflective)
 /// Positive offsets move the shadow right (offX) and down (offY). intensity in percent (0..100).
 void AddSoftShadow(Image& img, double radius, int offX, int offY, bool adaptSize, Bgr colour, int intensity);
 
+/// The canvas growth of both shadows, on each axis: max(2 max(|offX|, |offY|) + Trunc(radius 5), 1).
+/// AddSoftShadow with adaptSize grows the picture by it; AddInnerShadow works on a plane grown by it.
+int shadowGrowth(double radius, int offX, int offY);
+
 /// Shadow of `colour` along the inside of the picture's edges (of its alpha outline); offsets move
 /// the shadow right and down. The picture gets an alpha channel if it had none.
 void AddInnerShadow(Image& img, double radius, int offX, int offY, Bgr colour);

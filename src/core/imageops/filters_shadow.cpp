@@ -10,16 +10,16 @@
 #include "geometry.h"
 
 namespace vx::imageops {
-namespace {
 
-// Canvas growth of both shadows: max(2 max(|offX|, |offY|) + Trunc(radius 5), 1). The radius term
-// is limited so an absurd radius cannot overflow the conversion.
+// The radius term is limited so an absurd radius cannot overflow the conversion.
 int shadowGrowth(double radius, int offX, int offY) {
     const long long e = std::max(std::llabs(offX), std::llabs(offY));
-    const double r5 = std::clamp(radius * 5, -1e9, 1e9);
+    const double r5 = std::isnan(radius) ? 0.0 : std::clamp(radius * 5, -1e9, 1e9);
     const long long s = 2 * e + static_cast<long long>(r5);
     return static_cast<int>(std::clamp<long long>(s, 1, 1 << 30));
 }
+
+namespace {
 
 // A plane moved right by dx and down by dy; the uncovered area becomes 0.
 std::vector<uint8_t> shifted(const std::vector<uint8_t>& plane, int w, int h, int dx, int dy) {

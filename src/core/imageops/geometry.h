@@ -44,6 +44,12 @@ inline constexpr int kFilterBicubic = 11;
 /// sides are below 2. An alpha plane is resampled too; colour under alpha 0 becomes grey 128 first.
 /// Unknown filter numbers leave the image unchanged.
 void Resample(Image& img, int newWidth, int newHeight, int filter);
+/// The size `Resample`(newWidth, newHeight, ...) gives a width x height picture, by the rule above;
+/// the size itself when nothing would happen (both requests negative).
+struct ResampleSize {
+    int width, height;
+};
+ResampleSize resampleSize(int width, int height, int newWidth, int newHeight);
 inline void Resample(Image& img, int newWidth, int newHeight, ResampleFilter filter) {
     Resample(img, newWidth, newHeight, static_cast<int>(filter));
 }

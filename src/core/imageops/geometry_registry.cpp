@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "geometry.h"
 #include "registry.h"
 
@@ -10,6 +8,10 @@ namespace {
 Bgr colourOf(const ArgValue& v, const OpContext& ctx) { return v.isBackground ? ctx.background : v.colour; }
 
 void callResample(Image& img, const std::vector<ArgValue>& a, const OpContext&) {
+    if (img.is24Bit() && !img.empty()) {
+        const ResampleSize size = resampleSize(img.width(), img.height(), int(a[0].i), int(a[1].i));
+        requireResultSize(size.width, size.height);
+    }
     Resample(img, int(a[0].i), int(a[1].i), int(a[2].i));
 }
 void callRotate(Image& img, const std::vector<ArgValue>& a, const OpContext& ctx) {
@@ -19,8 +21,8 @@ void callRotateAndCrop(Image& img, const std::vector<ArgValue>& a, const OpConte
     RotateAndCrop(img, a[0].d, a[1].b, colourOf(a[2], ctx));
 }
 void callImageResize(Image& img, const std::vector<ArgValue>& a, const OpContext& ctx) {
-    ImageResize(img, int(a[0].i), int(a[1].i), int(a[2].i), int(a[3].i), uint8_t(std::clamp(a[4].i, 0LL, 255LL)),
-                colourOf(a[5], ctx));
+    if (img.is24Bit() && a[0].i > 0 && a[1].i > 0) requireResultSize(a[0].i, a[1].i);
+    ImageResize(img, int(a[0].i), int(a[1].i), int(a[2].i), int(a[3].i), uint8_t(a[4].i), colourOf(a[5], ctx));
 }
 void callFlip(Image& img, const std::vector<ArgValue>& a, const OpContext&) { Flip(img, int(a[0].i)); }
 // No selection exists on the command line, so this leaves the picture as it is.
@@ -29,25 +31,30 @@ void callCropSel(Image& img, const std::vector<ArgValue>&, const OpContext& ctx)
 }
 void callTile(Image& img, const std::vector<ArgValue>& a, const OpContext&) { Tile(img, int(a[0].i)); }
 
+// A side can be as long as the pixel limit; the product is checked against it when the picture
+// is known. Angles go once round either way.
+constexpr int kSide = int(kMaxResultPixels);
+
 const OpInfo kOps[] = {
-    {"Resample", {{"width", ArgKind::Int, 220}, {"height", ArgKind::Int, -1}, {"filter", ArgKind::Int, 8}},
+    {"Resample",
+     {intArg("width", 220, -kSide, kSide), intArg("height", -1, -kSide, kSide),
+      choiceArg("filter", 8, {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11})},
      callResample},
-    {"Rotate", {{"angle", ArgKind::Real, 30}, {"antialias", ArgKind::Bool, 1}, {"background", ArgKind::Colour, -1}},
+    {"Rotate", {realArg("angle", 30, -360, 360), boolArg("antialias", true), colourArg("background", -1)},
      callRotate},
-    {"RotateAndCrop",
-     {{"angle", ArgKind::Real, 30}, {"antialias", ArgKind::Bool, 1}, {"background", ArgKind::Colour, -1}},
+    {"RotateAndCrop", {realArg("angle", 30, -360, 360), boolArg("antialias", true), colourArg("background", -1)},
      callRotateAndCrop},
     {"ImageResize",
-     {{"width", ArgKind::Int, 300},
-      {"height", ArgKind::Int, 200},
-      {"halign", ArgKind::Int, 1},
-      {"valign", ArgKind::Int, 1},
-      {"fillalpha", ArgKind::Int, 255},
-      {"fill", ArgKind::Colour, -1}},
+     {intArg("width", 300, 0, kSide),
+      intArg("height", 200, 0, kSide),
+      intArg("halign", kAlignCentre, kAlignStart, kAlignEnd),
+      intArg("valign", kAlignCentre, kAlignStart, kAlignEnd),
+      intArg("fillalpha", 255, 0, 255),
+      colourArg("fill", -1)},
      callImageResize},
-    {"Flip", {{"direction", ArgKind::Int, 0}}, callFlip},
+    {"Flip", {intArg("direction", kFlipHorizontal, kFlipHorizontal, kFlipVertical)}, callFlip},
     {"CropSel", {}, callCropSel},
-    {"Tile", {{"size", ArgKind::Int, 20}}, callTile},
+    {"Tile", {intArg("size", 20, 0, kSide)}, callTile},
 };
 
 }  // namespace

@@ -392,12 +392,18 @@ int sideFor(int req, int keep, long long proportional) {
 
 }  // namespace
 
+ResampleSize resampleSize(int width, int height, int newWidth, int newHeight) {
+    if (width < 1 || height < 1 || (newWidth < 0 && newHeight < 0)) return {width, height};
+    const int nw = sideFor(newWidth, width, (long long)newHeight * width / height);
+    return {nw, sideFor(newHeight, height, (long long)nw * height / width)};
+}
+
 void Resample(Image& img, int newWidth, int newHeight, int filter) {
     if (!img.is24Bit() || img.empty() || !knownFilter(filter)) return;
     if (newWidth < 0 && newHeight < 0) return;
     const int W = img.width(), H = img.height();
-    const int nw = sideFor(newWidth, W, (long long)newHeight * W / H);
-    const int nh = sideFor(newHeight, H, (long long)nw * H / W);
+    const ResampleSize size = resampleSize(W, H, newWidth, newHeight);
+    const int nw = size.width, nh = size.height;
     if (isKernelFilter(filter) && W < 2 && H < 2) return;
     const Rows mode = rowsForWork((double)std::max((long long)W * H, (long long)nw * nh));
 

@@ -2,6 +2,7 @@
 // The explicit list of image operations, with their arguments described as data. Read by
 // vexlane-cli, the generic tests and the benchmarks. Explicit on purpose: self-registering statics
 // in a static library are dropped by the linker.
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,11 +19,31 @@ enum class ArgKind {
     Colour,  ///< R,G,B, or -1 for the view's background colour
 };
 
+/// One argument: its name, kind, default and the values it accepts. A value outside them is a
+/// usage error, refused before any work. The ranges keep every sensible use and leave out values
+/// that would overflow or make work out of all proportion to the picture.
 struct ArgSpec {
     const char* name;
     ArgKind kind;
     double def = 0;  ///< default used by generic tests and benchmarks ("no crash with default arguments")
+    double min = 0, max = 0;   ///< Int and Real: the accepted range; Bool 0..1; Colour 0..255 a channel
+    std::vector<int> choices;  ///< an Int that picks one of a list: its values, ascending; else empty
 };
+
+/// Argument declarations for the registry lists.
+inline ArgSpec intArg(const char* name, int def, int lo, int hi) {
+    return {name, ArgKind::Int, double(def), double(lo), double(hi), {}};
+}
+inline ArgSpec realArg(const char* name, double def, double lo, double hi) {
+    return {name, ArgKind::Real, def, lo, hi, {}};
+}
+/// An Int that must be one of `values` (ascending).
+inline ArgSpec choiceArg(const char* name, int def, std::initializer_list<int> values) {
+    return {name, ArgKind::Int, double(def), double(*values.begin()), double(*(values.end() - 1)), values};
+}
+inline ArgSpec boolArg(const char* name, bool def) { return {name, ArgKind::Bool, def ? 1.0 : 0.0, 0, 1, {}}; }
+/// `def` is a colour value 0x00BBGGRR, or -1 for the view's background.
+inline ArgSpec colourArg(const char* name, double def) { return {name, ArgKind::Colour, def, 0, 255, {}}; }
 
 struct ArgValue {
     long long i = 0;
@@ -55,9 +76,24 @@ std::span<const OpInfo> filterOps();
 std::vector<const OpInfo*> imageOps();
 const OpInfo* findImageOp(std::string_view name);
 
-/// Parse one argument from its command-line text; false when the text has the wrong form.
+/// Parse one argument from its command-line text: an empty string when it has the right form and
+/// lies in the argument's range, else the reason ("must be int, got 'x'", "must be from -180 to
+/// 180, got '999'"), which starts with the argument's name.
+std::string readArg(const ArgSpec& arg, std::string_view text, ArgValue& out);
+/// readArg without the reason.
 bool parseArg(const ArgSpec& arg, std::string_view text, ArgValue& out);
+/// Whether a parsed value lies in the argument's range (and is one of its choices).
+bool inRange(const ArgSpec& arg, const ArgValue& v);
+/// The accepted values as text: "-180..180", "0|1|2|10", "0|1", "R,G,B|-1".
+std::string rangeText(const ArgSpec& arg);
 /// The default of an argument, as a value.
 ArgValue defaultArg(const ArgSpec& arg);
+
+/// The most pixels an operation may make: the limit the picture readers hold files to.
+inline constexpr uint64_t kMaxResultPixels = uint64_t(1) << 28;
+/// Throws std::out_of_range (a usage error on the command line) when a width x height result would
+/// exceed kMaxResultPixels. Called with the size an operation's arguments ask for, before it
+/// allocates anything.
+void requireResultSize(long long width, long long height);
 
 }  // namespace vx::imageops

@@ -91,7 +91,7 @@ PrintDialog::PrintDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("PrintDialog");
     setWindowTitle(QStringLiteral("Print"));
     setModal(true);
-    printer_ = new QPrinter(QPrinter::HighResolution);
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer_->setDocName(jobTitle_);
 
     auto makeLen = [this](const char* name, double v) {
@@ -224,6 +224,9 @@ PrintDialog::PrintDialog(QWidget* parent) : QDialog(parent) {
     updatePreview();
 }
 
+// The printer is no QObject child: the dialog owns it.
+PrintDialog::~PrintDialog() = default;
+
 void PrintDialog::setPicture(const QImage& picture) {
     picture_ = picture;
     // The preview needs no more than a few hundred pixels.
@@ -260,7 +263,7 @@ void PrintDialog::updatePreview() {
 }
 
 void PrintDialog::onSetup() {
-    QPageSetupDialog dlg(printer_, this);
+    QPageSetupDialog dlg(printer_.get(), this);
     dlg.exec();
     updatePreview();
 }

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRectF>
 #include <QSizeF>
+#include <memory>
 
 class QButtonGroup;
 class QComboBox;
@@ -37,6 +38,7 @@ class PrintDialog : public QDialog {
     Q_OBJECT
 public:
     explicit PrintDialog(QWidget* parent = nullptr);
+    ~PrintDialog() override;
     /// The picture to print; the preview shows it at once.
     void setPicture(const QImage& picture);
     void setJobTitle(const QString& title) { jobTitle_ = title; }
@@ -47,7 +49,7 @@ public:
     PrintLayout layoutValues() const;
     /// Print the picture on `printer` with the current values; false when nothing was printed.
     bool printTo(QPrinter& printer);
-    QPrinter* printer() const { return printer_; }
+    QPrinter* printer() const { return printer_.get(); }
 
     QGroupBox* GroupMargins = nullptr;
     QDoubleSpinBox* MarginTop = nullptr;
@@ -79,7 +81,7 @@ private:
 
     QImage picture_;
     QString jobTitle_ = QStringLiteral("Vexlane");
-    QPrinter* printer_ = nullptr;
+    std::unique_ptr<QPrinter> printer_;
     bool inches_ = true;
 };
 

@@ -126,5 +126,24 @@ TEST(EffectSettings, TextForms) {
     EXPECT_EQ(s.nightDarkness, 40);
 }
 
+// The command line refuses what the track bar would clamp: both ends pass, one beyond either end
+// is refused with the range in the message and the settings as they were.
+TEST(EffectSettings, RefusingOutOfRangeTextKeepsTheSettings) {
+    for (const RangeCase& c : kRanges) {
+        SCOPED_TRACE(c.name);
+        EffectSettings s;
+        const EffectSettings before = s;
+        for (int bad : {c.min - 1, c.max + 1}) {
+            const std::string why = setControlText(s, c.name, std::to_string(bad), OutOfRange::Refuse);
+            EXPECT_NE(why.find(std::to_string(c.min) + " to " + std::to_string(c.max)), std::string::npos) << why;
+            EXPECT_EQ(controlValue(s, c.name), controlValue(before, c.name));
+        }
+        for (int good : {c.min, c.max}) {
+            EXPECT_EQ(setControlText(s, c.name, std::to_string(good), OutOfRange::Refuse), "");
+            EXPECT_EQ(controlValue(s, c.name), good);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vx::gallery
