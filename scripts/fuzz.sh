@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Run every libFuzzer target for a bounded time with its seed corpus.
+# Run every libFuzzer target for a bounded time with its seed corpus (and fuzz/<target>.dict when
+# there is one).
 # usage: scripts/fuzz.sh BUILD_DIR SECONDS
 # New inputs go to a scratch corpus in BUILD_DIR (the committed seeds stay as they are); a crash
 # input is copied to fuzz/regressions/<target>/ and the script exits non-zero. The mutation seed is
@@ -14,7 +15,11 @@ cd "$(dirname "$0")/.."
 BUILD=$1
 SECONDS_EACH=$2
 status=0
-for target in fuzz_read_image fuzz_ini; do
+# target:longest input in bytes. Settings files are taken up to 1 MB, as large as a Conf.ini
+# could sensibly grow; the other inputs stay small so the search covers more of them.
+for entry in fuzz_read_image:65536 fuzz_ini:65536 fuzz_settings:1048576 fuzz_cli_args:4096; do
+  target=${entry%%:*}
+  max_len=${entry#*:}
   bin="$BUILD/bin/$target"
   if [ ! -x "$bin" ]; then
     echo "fuzz.sh: $bin not built (cmake --build $BUILD --target fuzzers)" >&2
@@ -23,11 +28,13 @@ for target in fuzz_read_image fuzz_ini; do
   work="$BUILD/fuzz-work/$target"
   artifacts="$BUILD/fuzz-artifacts/$target"
   mkdir -p "$work" "$artifacts" "fuzz/corpus/$target"
+  dict=()
+  if [ -f "fuzz/$target.dict" ]; then dict=(-dict="fuzz/$target.dict"); fi
   echo "== $target for ${SECONDS_EACH}s"
   ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "$bin" -seed="${VX_FUZZ_SEED:-1}" -max_total_time="$SECONDS_EACH" -timeout=60 -rss_limit_mb=4096 -max_len=65536 \
-           -artifact_prefix="$artifacts/" -print_final_stats=1 "$work" "fuzz/corpus/$target" \
-           > "$BUILD/fuzz-$target.log" 2>&1
+    "$bin" -seed="${VX_FUZZ_SEED:-1}" -max_total_time="$SECONDS_EACH" -timeout=60 -rss_limit_mb=4096 \
+           -max_len="$max_len" "${dict[@]}" -artifact_prefix="$artifacts/" -print_final_stats=1 \
+           "$work" "fuzz/corpus/$target" > "$BUILD/fuzz-$target.log" 2>&1
   rc=$?
   tail -n 15 "$BUILD/fuzz-$target.log"
   shopt -s nullglob

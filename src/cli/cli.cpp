@@ -74,12 +74,6 @@ std::string argText(const imageops::ArgSpec& arg) {
     return arg.name;
 }
 
-// Messages are one line each, whatever a library put into its text.
-std::string oneLine(std::string s) {
-    for (char& c : s)
-        if (c == '\n' || c == '\r') c = ' ';
-    return s;
-}
 
 uint64_t parseSeedOption(const std::string& text) {
     const std::optional<uint64_t> v = parseSeed(text);

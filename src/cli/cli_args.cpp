@@ -16,4 +16,10 @@ std::string seedMessage(const std::string& text) {
     return "--seed needs a whole number from 0 to 18446744073709551615, got '" + text + "'";
 }
 
+std::string oneLine(std::string s) {
+    for (char& c : s)
+        if (c == '\n' || c == '\r') c = ' ';
+    return s;
+}
+
 }  // namespace vx::cli

@@ -15,4 +15,8 @@ std::optional<uint64_t> parseSeed(const std::string& text);
 /// The usage message for a text parseSeed refused.
 std::string seedMessage(const std::string& text);
 
+/// A message as one line, whatever a library or an argument put into its text: line breaks
+/// become spaces.
+std::string oneLine(std::string s);
+
 }  // namespace vx::cli

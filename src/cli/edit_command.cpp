@@ -12,6 +12,7 @@
 #include "core/editor/image_menu.h"
 #include "core/editor/resize.h"
 #include "core/imageops/registry.h"
+#include "cli_args.h"
 
 namespace vx::cli {
 namespace {
@@ -106,7 +107,7 @@ std::string argNames(const Recipe& r) {
 
 int runEditCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool parseOnly) {
     auto usage = [&](const std::string& msg) {
-        err << "vexlane-cli: " << msg << "\n";
+        err << "vexlane-cli: " << oneLine(msg) << "\n";
         return 2;
     };
     if (args.size() == 1 && (args[0] == "--list" || args[0] == "--help")) {
@@ -135,14 +136,14 @@ int runEditCommand(const std::vector<std::string>& args, std::ostream& out, std:
     try {
         doc.openPicture(args[0]);
     } catch (const document::ImageIoError& e) {
-        err << "vexlane-cli: cannot read " << e.what() << "\n";
+        err << "vexlane-cli: cannot read " << oneLine(e.what()) << "\n";
         return 1;
     }
     if (const std::string why = recipe->run(doc, values); !why.empty()) return usage(std::string(recipe->name) + ": " + why);
     try {
         document::writeImage(args[1], doc.workingImage());
     } catch (const document::ImageIoError& e) {
-        err << "vexlane-cli: cannot write " << e.what() << "\n";
+        err << "vexlane-cli: cannot write " << oneLine(e.what()) << "\n";
         return 1;
     }
     return 0;

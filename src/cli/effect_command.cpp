@@ -320,7 +320,7 @@ int runEffectCommand(const std::vector<std::string>& args, std::ostream& out, st
     try {
         return runEffect(args, out, err, parseOnly);
     } catch (const Usage& e) {
-        err << "vexlane-cli: " << e.msg << "\n";
+        err << "vexlane-cli: " << oneLine(e.msg) << "\n";
         return kUsage;
     }
 }

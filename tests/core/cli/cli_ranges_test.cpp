@@ -127,7 +127,11 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{"edit_resize_negative", "edit", {"resize", "10", "-1", "10"}, "H"},
         RangeCase{"edit_resize_filter", "edit", {"resize", "10", "10", "1"}, "FILTER"},
         RangeCase{"edit_enhance", "edit", {"auto-enhance", "6"}, "INDEX"},
-        RangeCase{"edit_crop_corner", "edit", {"crop", "-1", "0", "5", "5"}, "X0"}),
+        RangeCase{"edit_crop_corner", "edit", {"crop", "-1", "0", "5", "5"}, "X0"},
+        // A line break inside an argument still gives a one-line message.
+        RangeCase{"edit_line_break", "edit", {"crop", "10\n5", "0", "5", "5"}, "X0"},
+        RangeCase{"effect_line_break", "effect", {"0", "0", "3", "--set", "Svet\nBrid=5"}, "Svet"},
+        RangeCase{"op_line_break", "op", {"Contrast", "1\r\n2"}, "k"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --seed takes the same texts in op and in effect: any unsigned 64-bit decimal, nothing else.
