@@ -58,8 +58,9 @@ const char* formText(ArgKind k) {
     return "?";
 }
 
-// Shortest decimal text of a range bound ("-180", "0.5", "268435456").
+// Decimal text of a range bound, whole numbers without an exponent ("-180", "0.5", "1000000").
 std::string number(double v) {
+    if (v == std::trunc(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
     char buf[32];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);

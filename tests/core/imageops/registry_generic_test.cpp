@@ -156,6 +156,30 @@ TEST(Registry, FillTakesTheBackgroundForMinusOne) {
     EXPECT_EQ(img.at(0, 0), rgb(10, 20, 30));
 }
 
+// What `ops` prints for an argument and what a refusal says.
+TEST(Registry, RangesReadAsTheyAreWritten) {
+    struct Case {
+        ArgSpec arg;
+        const char* range;
+        const char* text;     // a value outside
+        const char* refusal;  // readArg's answer to it
+    } const cases[] = {
+        {intArg("N", 0, 0, 1000000), "0..1000000", "1000001", "N must be from 0 to 1000000, got '1000001'"},
+        {intArg("dh", 0, -180, 180), "-180..180", "x", "dh must be int, got 'x'"},
+        {realArg("angle", 0, -0.5, 250), "-0.5..250", "250.25", "angle must be from -0.5 to 250, got '250.25'"},
+        {realArg("b", 0, 0, 100), "0..100", "inf", "b must be real, got 'inf'"},
+        {choiceArg("filter", 0, {0, 1, 10}), "0|1|10", "5", "filter must be one of 0, 1, 10, got '5'"},
+        {boolArg("flag", true), "0|1", "2", "flag must be 0|1, got '2'"},
+        {colourArg("fill", -1), "R,G,B|-1", "1,2", "fill must be R,G,B|-1, got '1,2'"},
+        {intArg("k", 0, -5, 5), "-5..5", "+-5", "k must be int, got '+-5'"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(rangeText(c.arg), c.range);
+        ArgValue v;
+        EXPECT_EQ(readArg(c.arg, c.text, v), c.refusal);
+    }
+}
+
 // Sizes an operation's arguments ask for, checked against the pixel limit before it allocates.
 struct SizeCase {
     const char* name;
