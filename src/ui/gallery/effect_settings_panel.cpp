@@ -149,6 +149,8 @@ EffectSettingsPanel::EffectSettingsPanel(vx::gallery::Panel kind, vx::gallery::E
     : QWidget(parent), kind_(kind), settings_(settings), controls_(new SettingsControls(settings, this)) {
     setObjectName(QString::fromLatin1(vx::gallery::panelName(kind)));
     setFixedSize(kPanelWidth, kPanelHeight);
+    // The panel lies over the grid's old cells: it paints its whole area.
+    setAutoFillBackground(true);
     using vx::gallery::Panel;
     switch (kind) {
     case Panel::Blur: buildBlur(); break;

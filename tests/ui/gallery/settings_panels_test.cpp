@@ -56,6 +56,7 @@ TEST_F(SettingsPanels, EveryControlOfTheTableWithItsRangeDefaultAndCaption) {
         EXPECT_EQ(panel.objectName(), QString::fromLatin1(vx::gallery::panelName(kind)));
         EXPECT_EQ(panel.kind(), kind);
         EXPECT_EQ(panel.size(), QSize(312, 322));
+        EXPECT_TRUE(panel.autoFillBackground()) << "the panel covers the grid's old cells";
         const std::vector<const ControlInfo*> own = controlsOf(kind);
         ASSERT_FALSE(own.empty());
         for (const ControlInfo* c : own) {
