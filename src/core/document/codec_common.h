@@ -92,6 +92,12 @@ private:
     Image img_;
 };
 
+/// Whole numbers stored in bytes, big-endian and little-endian.
+inline uint32_t be16(const uint8_t* p) { return uint32_t(p[0]) << 8 | p[1]; }
+inline uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+inline uint32_t le16(const uint8_t* p) { return uint32_t(p[1]) << 8 | p[0]; }
+inline uint32_t le32(const uint8_t* p) { return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]; }
+
 /// a * b with an error instead of a wrap.
 inline size_t mulSize(size_t a, size_t b) {
     if (a != 0 && b > SIZE_MAX / a) fail("size computation overflows");

@@ -73,8 +73,6 @@ struct SizeMarker {
     size_t streamBytes = 0;
 };
 
-uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
-
 SizeMarker readSizeMarker(const uint8_t* d, size_t n, bool jp2) {
     SizeMarker s;
     size_t cs = 0, end = n;

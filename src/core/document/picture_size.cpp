@@ -12,11 +12,18 @@
 #include <memory>
 #include <vector>
 
+#include "codec_common.h"
+
 #include "core/base/file_util.h"
 #include "file_types.h"
 
 namespace vx::document {
 namespace {
+
+using codec::be16;
+using codec::be32;
+using codec::le16;
+using codec::le32;
 
 // Random access to a file by position. The number of reads is capped, so a header built to be
 // walked (thousands of empty GIF sub-blocks, JPEG segments) costs a bounded few milliseconds.
@@ -49,10 +56,6 @@ private:
     mutable int reads_ = 0;
 };
 
-uint32_t be16(const uint8_t* p) { return uint32_t(p[0]) << 8 | p[1]; }
-uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
-uint32_t le16(const uint8_t* p) { return uint32_t(p[1]) << 8 | p[0]; }
-uint32_t le32(const uint8_t* p) { return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]; }
 
 std::optional<PictureSize> sized(uint64_t w, uint64_t h) {
     if (w == 0 || h == 0 || w > UINT32_MAX || h > UINT32_MAX) return std::nullopt;

@@ -10,12 +10,11 @@
 #include "ui/widgets/image_qt.h"
 #include "ui/widgets/object_name.h"
 #include "ui/widgets/thumb_grid.h"
+#include "ui/widgets/utf8.h"
 
 namespace vx::ui {
 
 namespace {
-
-QString u8(const char* s) { return QString::fromUtf8(s); }
 
 // Paint what changed without taking user input: the thumbnails appear one by one and no second
 // command can start meanwhile.

@@ -18,6 +18,7 @@
 #include "ui/widgets/image_qt.h"
 #include "ui/widgets/image_view.h"
 #include "ui/widgets/object_name.h"
+#include "ui/widgets/utf8.h"
 
 namespace vx::ui {
 
@@ -29,8 +30,6 @@ using vx::editor::kTabRotate;
 using vx::editor::Slider;
 
 namespace {
-
-QString u8(const char* s) { return QString::fromUtf8(s); }
 
 constexpr int kPreviewW = 313, kPreviewH = 201;
 // The antialiased rotation is the one preview worth coalescing while the bar is dragged.

@@ -11,12 +11,9 @@
 
 #include "ui/widgets/object_name.h"
 #include "ui/widgets/prompts.h"
+#include "ui/widgets/utf8.h"
 
 namespace vx::ui {
-
-namespace {
-QString u8(const char* s) { return QString::fromUtf8(s); }
-}  // namespace
 
 ResizeDialog::ResizeDialog(vx::document::Document& doc, QWidget* parent) : QDialog(parent), doc_(doc) {
     setObjectName("ResizeDialog");

@@ -9,6 +9,7 @@
 #include "core/gallery/catalogue.h"
 #include "ui/widgets/image_qt.h"
 #include "ui/widgets/object_name.h"
+#include "ui/widgets/utf8.h"
 
 namespace vx::ui {
 
@@ -24,7 +25,6 @@ constexpr QSize kPictureSize(160, 120);  // the 200 x 150 thumbnails at 4 : 5
 constexpr int kMargin = 11;
 constexpr int kGap = 10;  // 2 x 11 + 4 x 177 + 3 x 10 = 760
 
-QString u8(const char* s) { return QString::fromUtf8(s); }
 
 QPoint buttonPosition(const CatalogueButton& b) {
     return {kMargin + (b.column - 1) * (kButtonSize.width() + kGap),

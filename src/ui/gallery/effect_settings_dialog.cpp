@@ -16,12 +16,11 @@
 #include <QVBoxLayout>
 
 #include "ui/gallery/settings_controls.h"
+#include "ui/widgets/utf8.h"
 
 namespace vx::ui {
 
 namespace {
-
-QString u8(const char* s) { return QString::fromUtf8(s); }
 
 constexpr int kPageCount = 7;
 // The client area the dialog was drawn for; it holds two rows of controls with the buttons.

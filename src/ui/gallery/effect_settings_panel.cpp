@@ -19,12 +19,11 @@
 #include "ui/gallery/settings_controls.h"
 #include "ui/widgets/object_name.h"
 #include "ui/widgets/thumb_grid.h"
+#include "ui/widgets/utf8.h"
 
 namespace vx::ui {
 
 namespace {
-
-QString u8(const char* s) { return QString::fromUtf8(s); }
 
 // The panel lies exactly over a category's thumbnail grid.
 constexpr int kPanelWidth = 312, kPanelHeight = 322;

@@ -23,14 +23,13 @@
 #include "ui/widgets/image_view.h"
 #include "ui/widgets/object_name.h"
 #include "ui/widgets/thumb_grid.h"
+#include "ui/widgets/utf8.h"
 
 namespace vx::ui {
 
 namespace gal = vx::gallery;
 
 namespace {
-
-QString u8(const char* s) { return QString::fromUtf8(s); }
 
 // The page's own captions; the category, mode and area captions are the engine's tables.
 constexpr const char* kHeaderCaption = "Efekty a filtry";

@@ -11,6 +11,7 @@
 #include "ui/gallery/colour_box.h"
 #include "ui/widgets/object_name.h"
 #include "ui/widgets/thumb_grid.h"
+#include "ui/widgets/utf8.h"
 
 namespace vx::ui {
 
@@ -18,8 +19,6 @@ using vx::gallery::ControlInfo;
 using vx::gallery::ControlKind;
 
 namespace {
-
-QString u8(const char* s) { return QString::fromUtf8(s); }
 
 struct ListItems {
     const char* name;
