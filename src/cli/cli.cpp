@@ -11,6 +11,7 @@
 #include "core/document/picture_io.h"
 #include "core/imageops/registry.h"
 #include "cli_args.h"
+#include "decor_frame_command.h"
 #include "edit_command.h"
 #include "effect_command.h"
 #ifdef VX_HAVE_EFFECTS
@@ -35,7 +36,9 @@ const char* kUsageText =
     "                          [--thumbnail] [--seed N] [--threads N] [--texture FILE]\n"
     "       vexlane-cli effect IN... -o DIR CATEGORY MODE VARIANT [options]\n"
     "       vexlane-cli effects --list\n"
-    "       vexlane-cli edit IN OUT COMMAND [ARG ...]   (vexlane-cli edit --list shows the commands)";
+    "       vexlane-cli edit IN OUT COMMAND [ARG ...]   (vexlane-cli edit --list shows the commands)\n"
+    "       vexlane-cli decor frame IN OUT PIECE [--set FWid=.. FSat=.. FHue=.. SaveProp=0|1 AdShad=0|1]\n"
+    "       vexlane-cli decor accent IN OUT [--set AcKind=.. AccWidth=.. sRadioButton2=1|AcCont=1|AcBlur=1]";
 
 struct UsageError {
     std::string msg;
@@ -197,6 +200,10 @@ int dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         if (cmd == "op") return runOp(rest, err, parseOnly);
         if (cmd == "effect" || cmd == "effects") return runEffectCommand(rest, out, err, parseOnly);
         if (cmd == "edit") return runEditCommand(rest, out, err, parseOnly);
+        if (cmd == "decor" && !rest.empty() && (rest[0] == "frame" || rest[0] == "accent")) {
+            const std::vector<std::string> sub(rest.begin() + 1, rest.end());
+            return rest[0] == "frame" ? runDecorFrame(sub, err, parseOnly) : runDecorAccent(sub, err, parseOnly);
+        }
         if (cmd == "ops") {
             for (const OpInfo* op : allOps()) {
                 out << op->name;
