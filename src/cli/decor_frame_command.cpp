@@ -83,6 +83,10 @@ int runOnFiles(const std::string& in, const std::string& out, std::ostream& err,
     } catch (const document::ImageIoError& e) {
         err << "vexlane-cli: cannot read " << oneLine(e.what()) << "\n";
         return kFileError;
+    } catch (const std::out_of_range& e) {
+        // A result larger than any reader accepts: the arguments asked for too much.
+        err << "vexlane-cli: " << oneLine(e.what()) << "\n";
+        return kUsage;
     }
     try {
         document::writeImage(out, img);

@@ -69,7 +69,9 @@ void drawWhiteLine(Image& img, int band) {
 
 void renderAccentFrame(Image& img, const AccentSettings& s, effects::Progress* progress) {
     effects::ProgressScope scope(progress);
-    if (img.empty() || !img.is24Bit()) return;
+    if (img.empty()) return;
+    // The operations work on 24-bit pictures; a black-and-white one gets its band in colour.
+    imageops::ConvertTo24Bit(img);
     const int W = img.width(), H = img.height();
     const int band = accentBandWidth(W, s.width);
     constexpr int kStages = 3;

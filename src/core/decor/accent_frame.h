@@ -55,7 +55,7 @@ std::vector<uint8_t> accentMask(int width, int height, int band, bool feathered)
 void runAccentOperation(Image& img, int kind, int pictureWidth);
 
 /// The accent frame on `img` in place: mask, operation through the selection scope, white line.
-/// Progress is reported between the stages of the full-size run.
+/// A 1-bit picture becomes 24-bit first. Progress is reported between the stages of the run.
 void renderAccentFrame(Image& img, const AccentSettings& s, effects::Progress* progress = nullptr);
 
 /// The apply: starts again from the base copy and makes the accented picture the working image

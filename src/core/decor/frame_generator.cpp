@@ -8,6 +8,7 @@
 #include "core/document/picture_io.h"
 #include "core/imageops/colour.h"
 #include "core/imageops/filters.h"
+#include "core/imageops/registry.h"
 #include "raster32.h"
 
 namespace vx::decor {
@@ -113,17 +114,24 @@ Image generateFrame(const Image& photo, const Image& piece, const FrameGenerator
                     effects::Progress* progress) {
     effects::ProgressScope scope(progress);
     const Image S = preparePiece(piece, s.saturation, s.hue);
-    if (S.empty() || photo.empty() || !photo.is24Bit()) return photo;
+    if (S.empty() || photo.empty()) return photo;
     const int pw = photo.width(), ph = photo.height();
     const FrameLayout L = frameLayout(pw, ph, S.width(), s.thickness, s.keepProportions);
+    // A wide frame around a photo near the readers' limit would be a picture no reader accepts.
+    imageops::requireResultSize(L.resultWidth, L.resultHeight);
+    imageops::requireResultSize(L.mapWidth, L.mapHeight);  // a thin frame on a long strip of a photo
 
-    Image shadowed;
+    // A black-and-white picture is framed in colour: it becomes 24-bit first.
+    Image own;
     const Image* P = &photo;
-    if (s.innerShadow && !s.keepProportions) {
-        shadowed = photo;
-        imageops::AddInnerShadow(shadowed, double(Round(pw / 90.0)), 0, 0, rgb(0, 0, 0));
-        shadowed.dropAlpha();
-        P = &shadowed;
+    if (!photo.is24Bit() || (s.innerShadow && !s.keepProportions)) {
+        own = photo;
+        imageops::ConvertTo24Bit(own);
+        if (s.innerShadow && !s.keepProportions) {
+            imageops::AddInnerShadow(own, double(Round(pw / 90.0)), 0, 0, rgb(0, 0, 0));
+            own.dropAlpha();
+        }
+        P = &own;
     }
 
     const Raster32 D = frameMap(Raster32::fromImage(S), L);

@@ -59,8 +59,9 @@ Image preparePiece(const Image& piece, int saturation, int hue);
 /// their diagonals. The inside stays transparent with blending layouts, opaque black otherwise.
 Raster32 frameMap(const Raster32& T, const FrameLayout& layout);
 
-/// The framed picture of `photo` with `piece` (before preparePiece). Row progress is reported for
-/// the full-size passes.
+/// The framed picture of `photo` with `piece` (before preparePiece), 24-bit without alpha (a 1-bit
+/// photo is framed as 24-bit). Row progress is reported for the full-size pass. Throws
+/// std::out_of_range, before allocating, when the result would exceed imageops::kMaxResultPixels.
 Image generateFrame(const Image& photo, const Image& piece, const FrameGeneratorSettings& s,
                     effects::Progress* progress = nullptr);
 
@@ -69,7 +70,7 @@ Image loadFramePiece(const std::string& path);
 
 /// The apply: starts again from the base copy, frames it, and makes the result the working image
 /// in one step with the undo caption "Undo Frame"; repaints and asks for the fit rule. The base
-/// copy is not changed. Nothing changes when `piece` is empty.
+/// copy is not changed. Nothing changes when `piece` is empty or generateFrame throws.
 void applyFrameGenerator(document::Document& doc, const Image& piece, const FrameGeneratorSettings& s,
                          effects::Progress* progress = nullptr);
 

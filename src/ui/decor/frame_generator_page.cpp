@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
+#include <new>
+#include <stdexcept>
 
 #include "core/decor/template_library.h"
 #include "core/document/picture_io.h"
@@ -118,7 +120,15 @@ void FrameGeneratorPage::apply() {
         emit message(QString::fromStdString(e.what()));
         return;
     }
-    vx::decor::applyFrameGenerator(doc_, piece, settings(), progress_);
+    try {
+        vx::decor::applyFrameGenerator(doc_, piece, settings(), progress_);
+    } catch (const std::out_of_range& e) {
+        emit message(QString::fromStdString(e.what()));  // too large a result: the picture stays
+        return;
+    } catch (const std::bad_alloc&) {
+        emit message(QStringLiteral("Not enough memory to frame the picture"));
+        return;
+    }
     emit message(u8(vx::decor::kFrameDoneMessage));
 }
 

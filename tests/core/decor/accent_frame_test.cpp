@@ -174,6 +174,17 @@ TEST(AccentFrame, FeatheredNegativeFadesToThePhoto) {
     EXPECT_EQ(img.at(250, 250).r, 40);
 }
 
+TEST(AccentFrame, BlackAndWhitePictureGetsItsBandInColour) {
+    Image img(100, 60, PixelFormat::Bw1);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 100; ++x) img.setBit(x, y, true);
+    renderAccentFrame(img, {.kind = 4, .width = 25, .edge = AccentEdge::Sharp});
+    ASSERT_TRUE(img.is24Bit());
+    const Bgr band = img.at(2, 30);
+    EXPECT_FALSE(band.r == band.g && band.g == band.b);  // sepia
+    EXPECT_EQ(img.at(50, 30), rgb(255, 255, 255));
+}
+
 TEST(AccentFrameApply, StartsFromTheBaseCopyWithOneUndoStep) {
     document::Document doc;
     const Image photo = test::noiseImage(200, 150, 4);

@@ -246,6 +246,18 @@ TEST(FrameGenerator, NotSquarePieceIsCutToItsShorterSide) {
     EXPECT_EQ(p.height(), 30);
 }
 
+TEST(FrameGenerator, BlackAndWhitePhotoIsFramedInColour) {
+    Image bw(30, 20, PixelFormat::Bw1);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x) bw.setBit(x, y, (x + y) % 2 == 0);
+    const Image F = generateFrame(bw, Image::filled(40, 40, rgb(200, 30, 30)), settingsFor(false));
+    ASSERT_TRUE(F.is24Bit());
+    EXPECT_EQ(F.width(), 34);  // v = round(2.1) = 2
+    EXPECT_EQ(F.at(0, 0), rgb(200, 30, 30));
+    EXPECT_EQ(F.at(2, 2), rgb(255, 255, 255));
+    EXPECT_EQ(F.at(3, 2), rgb(0, 0, 0));
+}
+
 TEST(FrameGeneratorApply, StartsFromTheBaseCopyWithOneUndoStep) {
     document::Document doc;
     const Image photo = test::noiseImage(300, 200, 4);
