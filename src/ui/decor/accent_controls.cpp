@@ -44,6 +44,7 @@ AccentControls::AccentControls(ImageView* view, vx::document::Document& doc, QWi
     layout->addWidget(outlineButton_);
     layout->addWidget(featherButton_);
     layout->addLayout(buttons);
+    layout->addStretch(1);  // the card panel may be taller than the controls: keep them together
 
     connect(applyButton_, &QPushButton::clicked, this, [this] { apply(); });
     connect(cancelButton_, &QPushButton::clicked, this, [this] { cancel(); });
