@@ -1,5 +1,9 @@
 // The frame generator and the accent frames on a 24-megapixel photo (6000 x 4000), each against a
 // JPEG decode + encode of the same picture measured in the same run.
+//
+// Measured with VEXLANE_THREADS=4 on a shared 15-core build machine: JPEG decode + encode 442 ms;
+// frame kept 233 ms, free 220 ms, free with inner shadow 592 ms (1.3x); accents 157..512 ms, the
+// slowest the feathered ones (the mask blur) and the blur band (1.2x).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
