@@ -125,6 +125,26 @@ TEST_F(DecorPages, FrameApplyTellsTheStatusAndUndoes) {
     EXPECT_TRUE(doc_.workingImage().sameAs(photo_));
 }
 
+struct CountingProgress : vx::effects::Progress {
+    int reports = 0, finishedCount = 0;
+    void rows(int, int) override { ++reports; }
+    void finished() override { ++finishedCount; }
+};
+
+TEST_F(DecorPages, DoubleClickOnAPieceAppliesWithProgress) {
+    vx::ui::FrameGeneratorPage page(nullptr, doc_);
+    CountingProgress progress;
+    page.setProgress(&progress);
+    auto* grid = child<vx::ui::ThumbGrid>(page, "BFrames");
+    grid->setSelectedIndex(1);
+    emit grid->cellDoubleClicked(1);
+    EXPECT_EQ(doc_.history().undoCaption, "Undo Frame");
+    EXPECT_GT(progress.reports, 0);
+    EXPECT_EQ(progress.finishedCount, 1);
+    const vx::decor::FrameLayout L = vx::decor::frameLayout(200, 150, 40, 7, true);
+    EXPECT_EQ(doc_.workingImage().width(), L.resultWidth);
+}
+
 TEST_F(DecorPages, FrameCancelRestoresTheBaseCopy) {
     vx::ui::FrameGeneratorPage page(nullptr, doc_);
     child<QPushButton>(page, "sButton9")->click();
