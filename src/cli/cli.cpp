@@ -11,6 +11,7 @@
 #include "core/document/picture_io.h"
 #include "core/imageops/registry.h"
 #include "cli_args.h"
+#include "decor_border_command.h"
 #include "edit_command.h"
 #include "effect_command.h"
 #ifdef VX_HAVE_EFFECTS
@@ -35,7 +36,10 @@ const char* kUsageText =
     "                          [--thumbnail] [--seed N] [--threads N] [--texture FILE]\n"
     "       vexlane-cli effect IN... -o DIR CATEGORY MODE VARIANT [options]\n"
     "       vexlane-cli effects --list\n"
-    "       vexlane-cli edit IN OUT COMMAND [ARG ...]   (vexlane-cli edit --list shows the commands)";
+    "       vexlane-cli edit IN OUT COMMAND [ARG ...]   (vexlane-cli edit --list shows the commands)\n"
+    "       vexlane-cli decor mask IN OUT MASK [--set MaskProc=0|1|2] [--home DIR] [--background R,G,B]\n"
+    "       vexlane-cli decor border IN OUT [--set BRTop=5..95 BRBot=.. BRR=.. BRL=.. BRSO=R,G,B BorderProc=0|1|2\n"
+    "                                BordCont=0|1] [--texture FILE] [--home DIR] [--background R,G,B]";
 
 struct UsageError {
     std::string msg;
@@ -197,6 +201,11 @@ int dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         if (cmd == "op") return runOp(rest, err, parseOnly);
         if (cmd == "effect" || cmd == "effects") return runEffectCommand(rest, out, err, parseOnly);
         if (cmd == "edit") return runEditCommand(rest, out, err, parseOnly);
+        if (cmd == "decor" && !rest.empty() && (rest[0] == "mask" || rest[0] == "border")) {
+            const std::vector<std::string> tail(rest.begin() + 1, rest.end());
+            return rest[0] == "mask" ? runDecorMaskCommand(tail, out, err, parseOnly)
+                                     : runDecorBorderCommand(tail, out, err, parseOnly);
+        }
         if (cmd == "ops") {
             for (const OpInfo* op : allOps()) {
                 out << op->name;

@@ -7,6 +7,7 @@
 #include "core/document/picture_io.h"
 #include "core/imageops/colour.h"
 #include "core/imageops/filters.h"
+#include "core/imageops/registry.h"
 #include "core/imageops/texture_tiling.h"
 
 namespace vx::decor {
@@ -117,7 +118,16 @@ bool applyBorder(vx::document::Document& doc, const BorderSettings& s, vx::effec
         if (s.textureFile.empty()) return false;
         texture = vx::document::readImage(s.textureFile);
     }
-    Image result = borderedPicture(doc.baseCopy(), s, texture, doc.background(), progress);
+    const Image& base = doc.baseCopy();
+    {
+        // At most the canvas plus the shadow's growth on each axis.
+        const BorderWidths b = borderWidths(s, base.width());
+        const BorderShadow sh = borderShadow(BorderEffect(s.effect), base.width(), base.height());
+        const long long g = s.effect == int(BorderEffect::Plain) ? 0 : imageops::shadowGrowth(sh.radius, sh.offset, sh.offset);
+        imageops::requireResultSize(base.width() + (long long)b.left + b.right + g,
+                                    base.height() + (long long)b.top + b.bottom + g);
+    }
+    Image result = borderedPicture(base, s, texture, doc.background(), progress);
 
     if (doc.layers().count() > 1) doc.removeUpperLayers();
     doc.revertToBase();

@@ -82,7 +82,8 @@ Image borderedPicture(const Image& photo, const BorderSettings& s, const Image& 
 /// working image becomes the bordered base copy in one step (flattened with the view's
 /// background; layer 0 then locked and not selectable); repaint and fit. Returns false and
 /// changes nothing when the texture is chosen but none is selected; settings out of range throw
-/// std::invalid_argument before anything changes.
+/// std::invalid_argument and a result past the readers' pixel limit std::out_of_range, both
+/// before anything changes.
 bool applyBorder(vx::document::Document& doc, const BorderSettings& s, vx::effects::Progress* progress = nullptr);
 
 }  // namespace vx::decor

@@ -7,6 +7,7 @@
 #include "core/imageops/colour.h"
 #include "core/imageops/filters.h"
 #include "core/imageops/geometry.h"
+#include "core/imageops/registry.h"
 
 namespace vx::decor {
 
@@ -80,8 +81,14 @@ Image maskedPicture(const Image& photo, const Image& mask, MaskEffect effect, vx
 bool applyMask(vx::document::Document& doc, const MaskSettings& settings, vx::effects::Progress* progress) {
     if (settings.maskFile.empty() || settings.effect < 0 || settings.effect >= kMaskEffectCount) return false;
     // Everything that can fail comes before the document is touched.
+    const Image& base = doc.baseCopy();
+    if (settings.effect != int(MaskEffect::Simple)) {
+        const MaskShadow sh = maskShadow(MaskEffect(settings.effect), base.width(), base.height());
+        const long long g = imageops::shadowGrowth(sh.radius, sh.offset, sh.offset);
+        imageops::requireResultSize(base.width() + g, base.height() + g);
+    }
     const Image mask = vx::document::readImage(settings.maskFile);
-    Image result = maskedPicture(doc.baseCopy(), mask, MaskEffect(settings.effect), progress);
+    Image result = maskedPicture(base, mask, MaskEffect(settings.effect), progress);
 
     if (doc.layers().count() > 1) doc.removeUpperLayers();
     doc.revertToBase();

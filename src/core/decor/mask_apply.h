@@ -49,7 +49,8 @@ Image maskedPicture(const Image& photo, const Image& mask, MaskEffect effect,
 
 /// Applies the mask to the document, starting again from the base copy: the mask file is read
 /// first (ImageIoError leaves the document exactly as it was), then "Undo Mask" is recorded and
-/// the working image becomes the masked base copy in one step; repaint and fit. Returns false and
+/// the working image becomes the masked base copy in one step; repaint and fit. A shadow that
+/// would grow the picture past the readers' pixel limit throws std::out_of_range first. Returns false and
 /// changes nothing when no mask is selected (an empty file name) or the effect index is not one of
 /// the list's.
 bool applyMask(vx::document::Document& doc, const MaskSettings& settings, vx::effects::Progress* progress = nullptr);
