@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -66,6 +67,9 @@ void MaskPage::fillGallery() {
     for (const std::string& path : vx::decor::listGallery(vx::decor::TemplateKind::Mask))
         maskGrid_->appendPathInBackground(QString::fromStdString(path));
     maskGrid_->setSelectedIndex(maskGrid_->count() > 0 ? 0 : -1);
+    // Selecting before the page has its size scrolls the unsized grid past the first row; the
+    // first cell is on the top row, so the top is where the grid belongs.
+    maskGrid_->verticalScrollBar()->setValue(0);
 }
 
 vx::decor::MaskSettings MaskPage::settings() const {
