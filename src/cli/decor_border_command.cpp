@@ -160,11 +160,13 @@ void requireWritable(const std::string& out) {
     if (!document::canWriteExtension(lowerExtension(out))) throw Usage{"cannot write the format of " + out};
 }
 
-// A mask named on the command line, or failing that, one of the program folder's Masks.
-std::string maskPath(const std::string& name) {
+// A picture named on the command line, or failing that, one of the program folder's `folder`.
+std::string libraryPath(const std::string& folder, const std::string& name) {
     std::error_code ec;
     if (std::filesystem::exists(name, ec)) return name;
-    const std::string inLibrary = programPath("Masks/" + name);
+    std::string relative = folder;
+    relative.append("/").append(name);
+    const std::string inLibrary = programPath(relative);
     return std::filesystem::exists(inLibrary, ec) ? inLibrary : name;
 }
 
@@ -173,7 +175,7 @@ int runMask(const std::vector<std::string>& a, std::ostream& err, bool parseOnly
     if (p.pos.size() != 3) throw Usage{"decor mask needs IN OUT MASK"};
     requireWritable(p.pos[1]);
     if (parseOnly) return kOk;
-    p.settings.maskFile = maskPath(p.pos[2]);
+    p.settings.maskFile = libraryPath("Masks", p.pos[2]);
     document::Document doc;
     if (!loadDocument(p.pos[0], p.background, doc, err)) return kFileError;
     try {
@@ -190,13 +192,11 @@ int runMask(const std::vector<std::string>& a, std::ostream& err, bool parseOnly
 int runBorder(const std::vector<std::string>& a, std::ostream& err, bool parseOnly) {
     Parsed<decor::BorderSettings> p = parse(a, borderControls(), true);
     if (p.pos.size() != 2) throw Usage{"decor border needs IN OUT"};
-    if (!p.texture.empty()) {
-        p.settings.texture = true;
-        p.settings.textureFile = p.texture;
-    }
-    if (p.settings.texture && p.settings.textureFile.empty()) throw Usage{"BRTexture needs --texture FILE"};
+    if (!p.texture.empty()) p.settings.texture = true;
+    if (p.settings.texture && p.texture.empty()) throw Usage{"BRTexture needs --texture FILE"};
     requireWritable(p.pos[1]);
     if (parseOnly) return kOk;
+    if (p.settings.texture) p.settings.textureFile = libraryPath("Textures", p.texture);
     document::Document doc;
     if (!loadDocument(p.pos[0], p.background, doc, err)) return kFileError;
     try {

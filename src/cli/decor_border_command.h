@@ -21,7 +21,8 @@ int runDecorMaskCommand(const std::vector<std::string>& args, std::ostream& out,
                         bool parseOnly = false);
 
 /// The arguments after "decor border". --texture selects the texture fill (`BRTexture`) with that
-/// picture; `BRTexture=1` without --texture is a usage error. Exit codes as for the mask.
+/// picture (a name that is no file is looked up in the program folder's Textures); `BRTexture=1`
+/// without --texture is a usage error. Exit codes as for the mask.
 int runDecorBorderCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                           bool parseOnly = false);
 

@@ -136,6 +136,9 @@ vx::decor::BorderSettings BorderPage::settings() const {
 }
 
 void BorderPage::applyBorder() {
+    // The picker's first texture is selected from the start, so the texture fill works before
+    // "Nahrát..." was ever pressed.
+    if (textureRadio_->isChecked()) picker();
     const vx::decor::BorderSettings s = settings();
     try {
         if (!vx::decor::applyBorder(doc_, s, progress_)) emit message(u8(kSelectTextureHint));

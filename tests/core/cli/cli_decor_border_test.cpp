@@ -50,6 +50,15 @@ TEST_F(CliDecorTest, MaskByNameFromTheProgramFoldersMasks) {
     EXPECT_TRUE(sameImage(want, document::readImage(out), "cli_mask_home"));
 }
 
+TEST_F(CliDecorTest, TextureByNameFromTheProgramFoldersTextures) {
+    const std::string home = dir + "/home";
+    fs::create_directories(home + "/Textures");
+    document::writeImage(home + "/Textures/wood.png", Image::filled(3, 3, rgb(40, 50, 60)));
+    const CliResult r = runCli({"decor", "border", in, out, "--home", home, "--texture", "wood.png"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(document::readImage(out).at(0, 0), rgb(40, 50, 60));
+}
+
 TEST_F(CliDecorTest, BorderSettingsReachTheBorder) {
     // Several controls after one --set, and one --set per control, mean the same.
     const CliResult r = runCli({"decor", "border", in, out, "--set", "BRTop=95", "BRBot=5", "BRSO=1,2,3", "--set",

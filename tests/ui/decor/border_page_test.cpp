@@ -134,6 +134,14 @@ TEST_F(BorderPageTest, PickersAnoAppliesTheTextureBorderAtOnceInTheDecorationMod
     EXPECT_EQ(doc.workingImage().at(6, 6), photo.at(0, 0));
 }
 
+TEST_F(BorderPageTest, TextureFillUsesThePickersFirstTextureBeforeItWasEverOpened) {
+    putPicture("Textures/a.png", vx::Image::filled(4, 4, vx::rgb(7, 8, 9)));
+    BorderPage page(nullptr, doc);  // no shared picker: the page makes its own
+    child<QRadioButton>(page, "BRTexture")->setChecked(true);
+    QTest::mouseClick(child<QPushButton>(page, "sButton20"), Qt::LeftButton);
+    EXPECT_EQ(doc.workingImage().at(0, 0), vx::rgb(7, 8, 9));
+}
+
 TEST_F(BorderPageTest, TextureFillWithoutATextureTellsTheUserAndKeepsThePicture) {
     TexturePickerDialog picker;  // an empty Textures folder: nothing to select
     BorderPage page(nullptr, doc);
