@@ -1,6 +1,11 @@
 // The mask and border applies on a 24-megapixel photo (6000 x 4000), each the whole command on a
 // document (from the base copy to the new working image and its undo copy), against a JPEG
 // decode + encode of the same picture in the same run.
+//
+// Medians of 3 on the shared 15-core build machine (2026-12-21, load average about 14): JPEG
+// decode + encode 395-441 ms; mask plain 179 ms, with shadow 462 ms, overall shadow 607 ms; border
+// plain 213 ms, texture with outline 203 ms, shadow right 563 ms, glow 591 ms. The slowest is about
+// 1.5 times the yardstick; the shadows' cost is the blur of the alpha plane (radius 83 to 125 here).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
