@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "cli_harness.h"
 #include "core/base/paths.h"
@@ -124,6 +125,15 @@ TEST_F(CliDecorTest, BadRequestsAreUsageErrorsAndWriteNothing) {
         EXPECT_FALSE(fs::exists(out));
         EXPECT_FALSE(fs::exists(dir + "/out.xyz"));
     }
+}
+
+TEST_F(CliDecorTest, CheckingTheLineReadsAndWritesNothing) {
+    std::ostringstream o, e;
+    // The mask and the texture need not exist: only the line is checked.
+    EXPECT_EQ(cli::checkArguments({"decor", "mask", dir + "/none.png", out, "none.png", "--set", "MaskProc=2"}, o, e), 0);
+    EXPECT_EQ(cli::checkArguments({"decor", "border", in, out, "--texture", "none.png"}, o, e), 0);
+    EXPECT_EQ(cli::checkArguments({"decor", "border", in, out, "--set", "BRR=96"}, o, e), 2);
+    EXPECT_FALSE(fs::exists(out));
 }
 
 TEST_F(CliDecorTest, UnreadableFilesAreFileErrorsNamingTheFile) {
