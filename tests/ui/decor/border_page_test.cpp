@@ -97,7 +97,11 @@ TEST_F(BorderPageTest, ApplyMakesOneUndoStepFromTheBase) {
 
 TEST_F(BorderPageTest, CancelGoesBackToTheBase) {
     BorderPage page(nullptr, doc);
+    ProgressRecorder progress;
+    page.setProgress(&progress);
     page.applyBorder();
+    EXPECT_GT(progress.reports, 0);
+    EXPECT_EQ(progress.finishedCount, 1);
     ASSERT_EQ(doc.workingImage().width(), 92);
     QTest::mouseClick(child<QPushButton>(page, "sButton21"), Qt::LeftButton);
     EXPECT_TRUE(doc.workingImage().sameAs(photo));

@@ -8,6 +8,7 @@
 #include "core/base/paths.h"
 #include "core/document/document.h"
 #include "core/document/picture_io.h"
+#include "core/effects/progress.h"
 #include "support/qt_env.h"
 #include "support/test_support.h"
 #include "ui/widgets/prompts.h"
@@ -15,6 +16,13 @@
 namespace vx::ui::test {
 
 inline auto* const kQtEnvironment = ::testing::AddGlobalTestEnvironment(new vx::test::QtEnvironment);
+
+/// Keeps what an apply reported to the status bar's progress.
+struct ProgressRecorder : vx::effects::Progress {
+    int reports = 0, finishedCount = 0;
+    void rows(int, int) override { ++reports; }
+    void finished() override { ++finishedCount; }
+};
 
 struct DecorUiTest : ::testing::Test {
     std::string home;

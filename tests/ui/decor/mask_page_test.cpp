@@ -61,7 +61,11 @@ TEST_F(MaskPageTest, AnoAppliesTheSelectedMaskWithItsEffectAndUndoTakesItBack) {
 TEST_F(MaskPageTest, CancelGoesBackToTheBase) {
     putPicture("Masks/a.png", vx::Image::filled(4, 4, vx::rgb(0, 0, 0)));
     MaskPage page(nullptr, doc);
+    ProgressRecorder progress;
+    page.setProgress(&progress);
     page.applySelectedMask();
+    EXPECT_GT(progress.reports, 0);
+    EXPECT_EQ(progress.finishedCount, 1);
     ASSERT_FALSE(doc.workingImage().sameAs(photo));
     QTest::mouseClick(page.findChild<QPushButton*>("sButton18"), Qt::LeftButton);
     EXPECT_TRUE(doc.workingImage().sameAs(photo));
