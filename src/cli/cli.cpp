@@ -1,6 +1,7 @@
 #include "cli.h"
 
 #include <exception>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 #include "core/document/picture_io.h"
 #include "core/imageops/registry.h"
 #include "cli_args.h"
+#include "decor_border_command.h"
 #include "decor_frame_command.h"
 #include "edit_command.h"
 #include "effect_command.h"
@@ -38,7 +40,10 @@ const char* kUsageText =
     "       vexlane-cli effects --list\n"
     "       vexlane-cli edit IN OUT COMMAND [ARG ...]   (vexlane-cli edit --list shows the commands)\n"
     "       vexlane-cli decor frame IN OUT PIECE [--set FWid=.. FSat=.. FHue=.. SaveProp=0|1 AdShad=0|1]\n"
-    "       vexlane-cli decor accent IN OUT [--set AcKind=.. AccWidth=.. sRadioButton2=1|AcCont=1|AcBlur=1]";
+    "       vexlane-cli decor accent IN OUT [--set AcKind=.. AccWidth=.. sRadioButton2=1|AcCont=1|AcBlur=1]\n"
+    "       vexlane-cli decor mask IN OUT MASK [--set MaskProc=0|1|2] [--home DIR] [--background R,G,B]\n"
+    "       vexlane-cli decor border IN OUT [--set BRTop=5..95 BRBot=.. BRR=.. BRL=.. BRSO=R,G,B BorderProc=0|1|2\n"
+    "                                BordCont=0|1] [--texture FILE] [--home DIR] [--background R,G,B]";
 
 struct UsageError {
     std::string msg;
@@ -200,9 +205,18 @@ int dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         if (cmd == "op") return runOp(rest, err, parseOnly);
         if (cmd == "effect" || cmd == "effects") return runEffectCommand(rest, out, err, parseOnly);
         if (cmd == "edit") return runEditCommand(rest, out, err, parseOnly);
-        if (cmd == "decor" && !rest.empty() && (rest[0] == "frame" || rest[0] == "accent")) {
-            const std::vector<std::string> sub(rest.begin() + 1, rest.end());
-            return rest[0] == "frame" ? runDecorFrame(sub, err, parseOnly) : runDecorAccent(sub, err, parseOnly);
+        if (cmd == "decor" && !rest.empty()) {
+            // One entry per decoration; each takes the words after its own name.
+            using Runner = std::function<int(const std::vector<std::string>&)>;
+            const std::pair<const char*, Runner> decorations[] = {
+                {"frame", [&](const auto& a) { return runDecorFrame(a, err, parseOnly); }},
+                {"accent", [&](const auto& a) { return runDecorAccent(a, err, parseOnly); }},
+                {"mask", [&](const auto& a) { return runDecorMaskCommand(a, out, err, parseOnly); }},
+                {"border", [&](const auto& a) { return runDecorBorderCommand(a, out, err, parseOnly); }},
+            };
+            const std::vector<std::string> tail(rest.begin() + 1, rest.end());
+            for (const auto& [name, run] : decorations)
+                if (rest[0] == name) return run(tail);
         }
         if (cmd == "ops") {
             for (const OpInfo* op : allOps()) {

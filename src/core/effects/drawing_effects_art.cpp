@@ -1,11 +1,10 @@
 // The four drawing effects built from an edge map and stacked layers.
-#include <cstring>
-
 #include "core/base/arith.h"
 #include "drawing_effects.h"
 #include "core/imageops/colour.h"
 #include "core/imageops/filters.h"
 #include "core/imageops/geometry.h"
+#include "core/imageops/texture_tiling.h"
 #include "overlay_effects_layers.h"
 
 namespace vx::effects {
@@ -21,17 +20,6 @@ void invertedEdges(Image& img, int contrast) {
     imageops::Contrast(img, contrast);
     imageops::Contrast(img, contrast);
     imageops::ApplyFilter(img, kBlurPreset);
-}
-
-// Copies of the texture from the top-left corner, the last column and row cut by the edge.
-void tileTexture(Image& img, const Image& texture) {
-    const int tw = texture.width(), th = texture.height(), w = img.width();
-    if (tw < 1 || th < 1) return;
-    forEachRow(img.height(), [&](int y) {
-        const uint8_t* src = texture.row(y % th);
-        uint8_t* dst = img.row(y);
-        for (int x = 0; x < w; x += tw) std::memcpy(dst + size_t(x) * 3, src, size_t(std::min(tw, w - x)) * 3);
-    });
 }
 
 }  // namespace
@@ -74,7 +62,7 @@ Outcome PencilDrawing(Image& img, const PencilSettings& s, Progress* progress) {
 
     // Layer 0: the paper.
     if (s.paper == PencilPaper::Colour) imageops::Fill(img, s.paperColour);
-    else if (s.paper == PencilPaper::Texture && !texture.empty()) tileTexture(img, texture);
+    else if (s.paper == PencilPaper::Texture && !texture.empty()) imageops::tileTexture(img, texture);
 
     if (s.paper == PencilPaper::Hatching) {
         imageops::Fill(img, rgb(255, 255, 255));
