@@ -11,8 +11,10 @@
 #include "core/document/picture_io.h"
 #include "core/imageops/registry.h"
 #include "cli_args.h"
+#include "decor_clip_command.h"
 #include "edit_command.h"
 #include "effect_command.h"
+#include "montage_command.h"
 #ifdef VX_HAVE_EFFECTS
 #include "core/effects/effect_registry.h"
 #endif
@@ -35,11 +37,32 @@ const char* kUsageText =
     "                          [--thumbnail] [--seed N] [--threads N] [--texture FILE]\n"
     "       vexlane-cli effect IN... -o DIR CATEGORY MODE VARIANT [options]\n"
     "       vexlane-cli effects --list\n"
-    "       vexlane-cli edit IN OUT COMMAND [ARG ...]   (vexlane-cli edit --list shows the commands)";
+    "       vexlane-cli edit IN OUT COMMAND [ARG ...]   (vexlane-cli edit --list shows the commands)\n"
+    "       vexlane-cli montage IN OUT [--set Name=Value ...] [--picture FILE | --ready N] [--home DIR]\n"
+    "       vexlane-cli decor clip IN OUT CLIP[@X,Y[,W,H]][%T] ... [--home DIR] [--background R,G,B]";
 
 struct UsageError {
     std::string msg;
 };
+
+// The decoration commands, one line each: `vexlane-cli decor NAME ...`.
+using CommandFn = int (*)(const std::vector<std::string>&, std::ostream&, std::ostream&, bool);
+struct DecorCommand {
+    const char* name;
+    CommandFn run;
+};
+const DecorCommand kDecorCommands[] = {
+    {"clip", runDecorClipCommand},
+};
+
+int runDecor(const std::vector<std::string>& a, std::ostream& out, std::ostream& err, bool parseOnly) {
+    std::string names;
+    for (const DecorCommand& c : kDecorCommands) names.append(names.empty() ? "" : ", ").append(c.name);
+    if (a.empty()) throw UsageError{"decor needs a subcommand: " + names};
+    for (const DecorCommand& c : kDecorCommands)
+        if (a[0] == c.name) return c.run(std::vector<std::string>(a.begin() + 1, a.end()), out, err, parseOnly);
+    throw UsageError{"unknown decor subcommand '" + a[0] + "' (" + names + ")"};
+}
 
 std::vector<const OpInfo*> allOps() {
     std::vector<const OpInfo*> all = imageops::imageOps();
@@ -197,6 +220,8 @@ int dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         if (cmd == "op") return runOp(rest, err, parseOnly);
         if (cmd == "effect" || cmd == "effects") return runEffectCommand(rest, out, err, parseOnly);
         if (cmd == "edit") return runEditCommand(rest, out, err, parseOnly);
+        if (cmd == "montage") return runMontageCommand(rest, out, err, parseOnly);
+        if (cmd == "decor") return runDecor(rest, out, err, parseOnly);
         if (cmd == "ops") {
             for (const OpInfo* op : allOps()) {
                 out << op->name;
