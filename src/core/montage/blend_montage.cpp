@@ -146,10 +146,16 @@ Image blendMontage(const Image& photo, const Image& montagePicture, const Image*
     const Image* edges = mask ? &*mask : nullptr;
 
     if (!isReliefMode(mode)) {
+        // No rows to count here: the three whole-picture steps move the bar instead, so the
+        // window repaints between them on a large photo.
+        constexpr int kSteps = 3;
+        if (progress) progress->rows(1, kSteps);
         LayerStack stack;
         stack.layer(0).assign(std::move(m));
         if (auto l = shrunkPhotoLayer(photoWithEdges(photo, edges), w, h, margin, layerOp(mode))) stack.add(std::move(*l));
+        if (progress) progress->rows(2, kSteps);
         document::flatten(stack);
+        if (progress) progress->rows(kSteps, kSteps);
         return std::move(stack.picture());
     }
 

@@ -240,7 +240,7 @@ struct RecordingProgress : effects::Progress {
     void finished() override { ++finishedCalls; }
 };
 
-TEST(Montage, ReliefRowsReportProgressUpToTheHeightAndEnd) {
+TEST(Montage, ProgressReachesItsEndAndFinishesOnce) {
     RecordingProgress p;
     blendMontage(test::noiseImage(30, 100, 1), test::noiseImage(30, 100, 2), nullptr, settings(BlendMode::ColourRelief), &p);
     ASSERT_FALSE(p.reports.empty());
@@ -249,6 +249,8 @@ TEST(Montage, ReliefRowsReportProgressUpToTheHeightAndEnd) {
     EXPECT_EQ(p.finishedCalls, 1);
     RecordingProgress layer;
     blendMontage(test::noiseImage(30, 100, 1), test::noiseImage(30, 100, 2), nullptr, settings(BlendMode::Screen), &layer);
+    ASSERT_FALSE(layer.reports.empty());
+    EXPECT_EQ(layer.reports.back().first, layer.reports.back().second);  // the bar ends full
     EXPECT_EQ(layer.finishedCalls, 1);
 }
 
