@@ -120,6 +120,16 @@ TEST_F(ClipArt, ClipAlphaLetsThePhotoShowThrough) {
     EXPECT_FALSE(out.hasAlpha());
 }
 
+TEST_F(ClipArt, OneBitClipIsDrawnInBlackAndWhite) {
+    Image bw(2, 1, PixelFormat::Bw1);
+    bw.setBit(0, 0, false);
+    bw.setBit(1, 0, true);
+    addClipLayer(doc, std::move(bw), 3, 4);
+    ASSERT_TRUE(applyClipArt(doc).applied);
+    EXPECT_EQ(doc.workingImage().at(3, 4), rgb(0, 0, 0));
+    EXPECT_EQ(doc.workingImage().at(4, 4), rgb(255, 255, 255));
+}
+
 TEST_F(ClipArt, ApplyWithoutAClipSaysSoAndChangesNothing) {
     const ClipOutcome o = applyClipArt(doc);
     EXPECT_FALSE(o.applied);

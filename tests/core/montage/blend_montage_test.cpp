@@ -159,6 +159,24 @@ TEST(Montage, MarginThatLeavesNoRoomKeepsThePhotosSize) {
     }
 }
 
+// A 1-bit photo or montage picture takes part as its black-and-white 24-bit form (the flattening
+// draws 24-bit layers only, so the photo would otherwise vanish from the result).
+TEST(Montage, OneBitPicturesTakePartAsBlackAndWhite) {
+    Image bw(12, 8, PixelFormat::Bw1);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 12; ++x) bw.setBit(x, y, (x + y) % 3 == 0);
+    Image colour = Image::filled(12, 8, rgb(0, 0, 0));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 12; ++x)
+            if (bw.bit(x, y)) colour.set(x, y, rgb(255, 255, 255));
+    const Image ground = test::noiseImage(12, 8, 3);
+    for (int mode = 0; mode < kBlendModeCount; ++mode) {
+        const MontageSettings s = settings(BlendMode(mode), 100, 0);
+        EXPECT_TRUE(test::sameImage(blendMontage(colour, ground, nullptr, s), blendMontage(bw, ground, nullptr, s), "bw_photo"));
+        EXPECT_TRUE(test::sameImage(blendMontage(ground, colour, nullptr, s), blendMontage(ground, bw, nullptr, s), "bw_ground"));
+    }
+}
+
 struct LayerCase {
     BlendMode mode;
     Bgr expected;  // photo rgb(200, 40, 100) over montage rgb(60, 90, 100)
