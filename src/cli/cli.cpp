@@ -1,7 +1,6 @@
 #include "cli.h"
 
 #include <exception>
-#include <functional>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -13,9 +12,11 @@
 #include "core/imageops/registry.h"
 #include "cli_args.h"
 #include "decor_border_command.h"
+#include "decor_clip_command.h"
 #include "decor_frame_command.h"
 #include "edit_command.h"
 #include "effect_command.h"
+#include "montage_command.h"
 #ifdef VX_HAVE_EFFECTS
 #include "core/effects/effect_registry.h"
 #endif
@@ -43,11 +44,37 @@ const char* kUsageText =
     "       vexlane-cli decor accent IN OUT [--set AcKind=.. AccWidth=.. sRadioButton2=1|AcCont=1|AcBlur=1]\n"
     "       vexlane-cli decor mask IN OUT MASK [--set MaskProc=0|1|2] [--home DIR] [--background R,G,B]\n"
     "       vexlane-cli decor border IN OUT [--set BRTop=5..95 BRBot=.. BRR=.. BRL=.. BRSO=R,G,B BorderProc=0|1|2\n"
-    "                                BordCont=0|1] [--texture FILE] [--home DIR] [--background R,G,B]";
+    "                                BordCont=0|1] [--texture FILE] [--home DIR] [--background R,G,B]\n"
+    "       vexlane-cli montage IN OUT [--set Name=Value ...] [--picture FILE | --ready N] [--home DIR]\n"
+    "       vexlane-cli decor clip IN OUT CLIP[@X,Y[,W,H]][%T] ... [--home DIR] [--background R,G,B]";
 
 struct UsageError {
     std::string msg;
 };
+
+// The decoration commands, one line each: `vexlane-cli decor NAME ...`.
+using CommandFn = int (*)(const std::vector<std::string>&, std::ostream&, std::ostream&, bool);
+struct DecorCommand {
+    const char* name;
+    CommandFn run;
+};
+using Args = std::vector<std::string>;
+const DecorCommand kDecorCommands[] = {
+    {"frame", [](const Args& a, std::ostream&, std::ostream& err, bool p) { return runDecorFrame(a, err, p); }},
+    {"accent", [](const Args& a, std::ostream&, std::ostream& err, bool p) { return runDecorAccent(a, err, p); }},
+    {"mask", runDecorMaskCommand},
+    {"border", runDecorBorderCommand},
+    {"clip", runDecorClipCommand},
+};
+
+int runDecor(const std::vector<std::string>& a, std::ostream& out, std::ostream& err, bool parseOnly) {
+    std::string names;
+    for (const DecorCommand& c : kDecorCommands) names.append(names.empty() ? "" : ", ").append(c.name);
+    if (a.empty()) throw UsageError{"decor needs a subcommand: " + names};
+    for (const DecorCommand& c : kDecorCommands)
+        if (a[0] == c.name) return c.run(std::vector<std::string>(a.begin() + 1, a.end()), out, err, parseOnly);
+    throw UsageError{"unknown decor subcommand '" + a[0] + "' (" + names + ")"};
+}
 
 std::vector<const OpInfo*> allOps() {
     std::vector<const OpInfo*> all = imageops::imageOps();
@@ -205,19 +232,8 @@ int dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         if (cmd == "op") return runOp(rest, err, parseOnly);
         if (cmd == "effect" || cmd == "effects") return runEffectCommand(rest, out, err, parseOnly);
         if (cmd == "edit") return runEditCommand(rest, out, err, parseOnly);
-        if (cmd == "decor" && !rest.empty()) {
-            // One entry per decoration; each takes the words after its own name.
-            using Runner = std::function<int(const std::vector<std::string>&)>;
-            const std::pair<const char*, Runner> decorations[] = {
-                {"frame", [&](const auto& a) { return runDecorFrame(a, err, parseOnly); }},
-                {"accent", [&](const auto& a) { return runDecorAccent(a, err, parseOnly); }},
-                {"mask", [&](const auto& a) { return runDecorMaskCommand(a, out, err, parseOnly); }},
-                {"border", [&](const auto& a) { return runDecorBorderCommand(a, out, err, parseOnly); }},
-            };
-            const std::vector<std::string> tail(rest.begin() + 1, rest.end());
-            for (const auto& [name, run] : decorations)
-                if (rest[0] == name) return run(tail);
-        }
+        if (cmd == "montage") return runMontageCommand(rest, out, err, parseOnly);
+        if (cmd == "decor") return runDecor(rest, out, err, parseOnly);
         if (cmd == "ops") {
             for (const OpInfo* op : allOps()) {
                 out << op->name;

@@ -143,26 +143,27 @@ void makeAreaMasks(Jobs& jobs) {
 }
 
 void makeMontage(Jobs& jobs) {
+    // Plain numbers, as the montage page names its fallback picture (7.jpg) and the chooser counts
+    // its cells: 1.jpg, 2.jpg, ... in file-manager order.
     int i = 0;
-    auto put = [&](const char* name, Canvas (*paint)(int), int n) {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "Data/Mix/%02d_%s.jpg", ++i, name);
-        jobs.push_back([rel = std::string(buf), paint, n](Library& l) { l.write(rel, paint(n)); });
+    auto put = [&](Canvas (*paint)(int), int n) {
+        const std::string rel = "Data/Mix/" + std::to_string(++i) + ".jpg";
+        jobs.push_back([rel, paint, n](Library& l) { l.write(rel, paint(n)); });
     };
-    put("lakeside", landscape, 0);
-    put("evening_hills", landscape, 1);
-    put("dusk", landscape, 2);
-    put("morning_valley", landscape, 3);
-    put("clouds", sky, 0);
-    put("summer_sky", sky, 1);
-    put("warm_bokeh", bokeh, 0);
-    put("city_bokeh", bokeh, 1);
-    put("white_marble", marble, 1);
-    put("green_marble", marble, 0);
-    put("aurora", aurora, 0);
-    put("watercolour", watercolour, 0);
-    put("pastel_wash", watercolour, 1);
-    put("mountain_lake", landscape, 4);
+    put(landscape, 0);    // lakeside
+    put(landscape, 1);    // evening hills
+    put(landscape, 2);    // dusk
+    put(landscape, 3);    // morning valley
+    put(sky, 0);          // clouds
+    put(sky, 1);          // summer sky
+    put(bokeh, 0);        // warm bokeh
+    put(bokeh, 1);        // city bokeh
+    put(marble, 1);       // white marble
+    put(marble, 0);       // green marble
+    put(aurora, 0);       // aurora
+    put(watercolour, 0);  // watercolour
+    put(watercolour, 1);  // pastel wash
+    put(landscape, 4);    // mountain lake
 }
 
 }  // namespace vx::datagen

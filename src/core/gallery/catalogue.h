@@ -30,9 +30,9 @@ inline constexpr int kMontageModePage = 3;
 
 /// The sample photo, relative to the program folder: the lakeside landscape of the montage
 /// pictures (sky, clouds, hills and water give every category something to work on).
-inline constexpr const char* kCatalogueSamplePhoto = "Data/Mix/01_lakeside.jpg";
+inline constexpr const char* kCatalogueSamplePhoto = "Data/Mix/1.jpg";
 /// The second picture of the "Montáž" button, also a montage picture.
-inline constexpr const char* kCatalogueMontagePicture = "Data/Mix/07_warm_bokeh.jpg";
+inline constexpr const char* kCatalogueMontagePicture = "Data/Mix/7.jpg";
 
 /// The variant whose thumbnail stands for a category on its button.
 struct CatalogueExample {

@@ -231,6 +231,7 @@ TEST(DataLibrary, PiecesMasksClipArtTexturesAndMore) {
     }
     EXPECT_GE(filesIn("Textures").size(), 16u);
     EXPECT_GE(filesIn("Data/Mix", "jpg").size(), 12u);
+    EXPECT_NO_THROW(readImage(at("Data/Mix/7.jpg")));  // the montage page's fallback picture
     const auto func = filesIn("Func", "jpg");
     EXPECT_EQ(func.size(), 12u);
     for (const auto& f : func) EXPECT_NO_THROW(readImage(f));
