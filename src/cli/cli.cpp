@@ -11,6 +11,7 @@
 #include "core/document/picture_io.h"
 #include "core/imageops/registry.h"
 #include "cli_args.h"
+#include "decor_command.h"
 #include "edit_command.h"
 #include "effect_command.h"
 #ifdef VX_HAVE_EFFECTS
@@ -35,7 +36,9 @@ const char* kUsageText =
     "                          [--thumbnail] [--seed N] [--threads N] [--texture FILE]\n"
     "       vexlane-cli effect IN... -o DIR CATEGORY MODE VARIANT [options]\n"
     "       vexlane-cli effects --list\n"
-    "       vexlane-cli edit IN OUT COMMAND [ARG ...]   (vexlane-cli edit --list shows the commands)";
+    "       vexlane-cli edit IN OUT COMMAND [ARG ...]   (vexlane-cli edit --list shows the commands)\n"
+    "       vexlane-cli decor template IN OUT TEMPLATE [--portrait] [--place X,Y,W,H] [--home DIR] [--background R,G,B]\n"
+    "       vexlane-cli decor collage IN OUT TEMPLATE [--place X,Y,W,H] [--home DIR] [--background R,G,B]";
 
 struct UsageError {
     std::string msg;
@@ -197,6 +200,7 @@ int dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         if (cmd == "op") return runOp(rest, err, parseOnly);
         if (cmd == "effect" || cmd == "effects") return runEffectCommand(rest, out, err, parseOnly);
         if (cmd == "edit") return runEditCommand(rest, out, err, parseOnly);
+        if (cmd == "decor") return runDecorCommand(rest, out, err, parseOnly);
         if (cmd == "ops") {
             for (const OpInfo* op : allOps()) {
                 out << op->name;
