@@ -32,6 +32,10 @@
 #include "ui/app/skins.h"
 #include "ui/app/tool_icons.h"
 #include "ui/app/view_panel.h"
+#include "ui/decor/cards_panel.h"
+#include "ui/decor/decoration_panel.h"
+#include "ui/decor/frame_templates_page.h"
+#include "ui/decor/template_composer.h"
 #include "ui/document/document_files.h"
 #include "ui/editor/auto_enhance_dialog.h"
 #include "ui/editor/editor_page.h"
@@ -39,6 +43,8 @@
 #include "ui/editor/resize_dialog.h"
 #include "ui/gallery/effect_catalogue_dialog.h"
 #include "ui/gallery/effects_page.h"
+#include "ui/montage/collage_page.h"
+#include "ui/montage/montage_panel.h"
 #include "ui/widgets/image_qt.h"
 #include "ui/widgets/image_view.h"
 #include "ui/widgets/object_name.h"
@@ -154,6 +160,8 @@ void MainWindow::buildPanel(QWidget* central) {
     editorPage_ = new EditorPage(view_, doc_, pages_);
     editorPage_->setObjectName("EditorPage");
     effectsPage_ = new EffectsPage(view_, doc_, pages_);
+    montagePanel_ = new MontagePanel(templates_, pages_);
+    decorationPanel_ = new DecorationPanel(templates_, pages_);
     const struct {
         QWidget* page;
         const char* name;
@@ -161,8 +169,8 @@ void MainWindow::buildPanel(QWidget* central) {
     } pages[vx::app::kPanelPageCount] = {{openPage_, "TabOpen", "Otevřít"},
                                          {editorPage_, "TabEdit", "Upravit"},
                                          {effectsPage_, "TabEffects", "Efekty"},
-                                         {new QWidget(pages_), "TabMontage", "Montáž"},
-                                         {new QWidget(pages_), "TabDecor", "Dekór"}};
+                                         {montagePanel_, "TabMontage", "Montáž"},
+                                         {decorationPanel_, "TabDecor", "Dekór"}};
     for (const auto& p : pages) {
         // Each page sits in a holder carrying the page's tab name.
         auto* holder = named(new QWidget(pages_), p.name);
@@ -176,6 +184,8 @@ void MainWindow::buildPanel(QWidget* central) {
     pages_->tabBar()->hide();
     pages_->setCurrentIndex(0);
     centralLayout_->addWidget(panel_);
+
+    connect(decorationPanel_, &DecorationPanel::pageChanged, this, &MainWindow::decorPageChanged);
 
     connect(openPage_, &OpenPage::openFileRequested, files_, &DocumentFiles::openWithDialog);
     connect(openPage_, &OpenPage::helpRequested, this, &MainWindow::openHelp);
@@ -195,6 +205,12 @@ void MainWindow::buildImageArea(QWidget* central) {
     view_ = named(new ImageView(imageArea_), "Imaga");
     connect(view_, &ImageView::viewChanged, this, &MainWindow::onViewChanged);
     connect(view_, &ImageView::deletePressed, this, &MainWindow::onDeleteKey);
+    templates_ = new TemplateComposer(view_, doc_, this);
+    connect(templates_, &TemplateComposer::message, this, [this](const QString& text) { hintText_->setText(text); });
+    // The card panel lies over the top-left corner of the view, shown by the card and frame modes.
+    cardsPanel_ = new CardsPanel(templates_, view_);
+    cardsPanel_->move(0, 0);
+    cardsPanel_->hide();
     viewPanel_ = new ViewPanel(imageArea_);
     connect(viewPanel_, &ViewPanel::zoomChosen, this, [this](int percent) {
         if (view_->zoom() != percent) view_->setZoom(percent);
@@ -290,6 +306,7 @@ void MainWindow::onStartupTimer() {
     startupTimer_->stop();
     show();
     if (maximizeOnShow_) showMaximized();
+    fillTemplateGalleries();
     if (!startupFile_.isEmpty()) {
         const QString f = startupFile_;
         startupFile_.clear();
@@ -318,8 +335,15 @@ bool MainWindow::openSelectedRecent() {
     return !path.isEmpty() && files_->openFile(path, false);
 }
 
+void MainWindow::fillTemplateGalleries() {
+    cardsPanel_->fillGalleries();
+    decorationPanel_->frameTemplates()->fillGallery();
+    montagePanel_->collagePage()->fillGallery();
+}
+
 void MainWindow::onOpened(const QString& path) {
     hintText_->setText(path);
+    cardsPanel_->hide();
     setMode(Mode::Edit);
     modeChangeStep();
     const bool firstShow = !openPage_->modePanelShown() || viewPanel_->isHidden();
@@ -436,15 +460,31 @@ void MainWindow::showMontage() {
 void MainWindow::goToDecorPage(int page) {
     decorationButton_->setChecked(true);
     showPage(PanelPage::Decoration);
+    decorationPanel_->showPageQuietly(page);
+    decorPageChanged(page);
+}
+
+void MainWindow::decorPageChanged(int page) {
     decorPage_ = page;
-    if (doc_.previewPending()) doc_.discardPreview();
+    if (doc_.previewPending()) {
+        view_->clearObjects();
+        doc_.discardPreview();
+    }
     doc_.commitToBase();
     if (const char* hint = vx::app::decorationPageHint(page); *hint) hintText_->setText(QString::fromUtf8(hint));
 }
 
 void MainWindow::modeChangeStep() {
-    if (const auto page = vx::app::decorationPageForMode(mode_)) decorPage_ = *page;
+    if (const auto page = vx::app::decorationPageForMode(mode_)) {
+        decorPage_ = *page;
+        decorationPanel_->showPageQuietly(*page);
+    }
+    if (doc_.previewPending()) view_->clearObjects();
     doc_.modeChangeStep();
+    if (vx::app::showsCardPanel(mode_)) {
+        cardsPanel_->show();
+        cardsPanel_->raise();
+    }
     if (mode_ == Mode::Effects) view_->setFocus();
 }
 

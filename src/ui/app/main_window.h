@@ -31,6 +31,8 @@ namespace vx::ui {
 
 class AboutDialog;
 class AutoEnhanceDialog;
+class CardsPanel;
+class DecorationPanel;
 class DocumentFiles;
 class EditorPage;
 class EffectCatalogueDialog;
@@ -38,9 +40,11 @@ class EffectsPage;
 class FullScreenPreview;
 class ImageMenuActions;
 class ImageView;
+class MontagePanel;
 class OpenPage;
 class ProcessingChoiceDialog;
 class ResizeDialog;
+class TemplateComposer;
 class TexturePickerDialog;
 class ViewPanel;
 
@@ -72,6 +76,11 @@ public:
     void showMontage();
     /// Menu "Dekorace": page 1..5.
     void goToDecorPage(int page);
+    /// What every change of the decoration page does: a pending preview dropped, the working image
+    /// committed, the page's hint in the status bar.
+    void decorPageChanged(int page);
+    /// The template galleries of the montage and decoration pages, filled once the window is shown.
+    void fillTemplateGalleries();
     /// After an opening and after a processing choice: the decoration page of the mode, a pending
     /// preview dropped, the working image committed.
     void modeChangeStep();
@@ -107,6 +116,9 @@ public:
     vx::effects::Progress* progress() { return progress_.get(); }
     int effectCategory() const { return effectCategory_; }
     int decorPage() const { return decorPage_; }
+    CardsPanel* cardsPanel() const { return cardsPanel_; }
+    MontagePanel* montagePanel() const { return montagePanel_; }
+    DecorationPanel* decorationPanel() const { return decorationPanel_; }
     bool skinsOn() const { return skinsOn_; }
     QString skinName() const { return skin_; }
     bool panelLeft() const { return panelLeft_; }
@@ -177,6 +189,10 @@ private:
     OpenPage* openPage_ = nullptr;             // OpenPage
     EditorPage* editorPage_ = nullptr;         // EditorPage
     EffectsPage* effectsPage_ = nullptr;       // EffectsPage
+    MontagePanel* montagePanel_ = nullptr;     // MontagePanel
+    DecorationPanel* decorationPanel_ = nullptr;  // DecorationPanel
+    CardsPanel* cardsPanel_ = nullptr;         // CardsPanel
+    TemplateComposer* templates_ = nullptr;
     QWidget* imageArea_ = nullptr;             // ImageArea
     ImageView* view_ = nullptr;                // Imaga
     ViewPanel* viewPanel_ = nullptr;           // ViewPana
