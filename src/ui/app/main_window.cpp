@@ -438,6 +438,11 @@ void MainWindow::switchMode(WorkButton button) {
         editorPage_->enterEditor();
     } else if (button == WorkButton::Effects) {
         effectsPage_->enterEffects();
+    } else if (button == WorkButton::Decoration && !decorationOpened_) {
+        // The frame templates have no tab: the decoration mode opens on them the first time.
+        decorationOpened_ = true;
+        decorPage_ = 0;
+        decorationPanel_->showPageQuietly(0);
     }
 }
 

@@ -174,6 +174,7 @@ private:
     bool keepProportions_ = true;
     bool maximizeOnShow_ = false;
     bool activated_ = false;
+    bool decorationOpened_ = false;  // the decoration mode was opened once
     int effectCategory_ = 0;
     int decorPage_ = 0;
 
