@@ -207,6 +207,7 @@ void MainWindow::buildImageArea(QWidget* central) {
     connect(view_, &ImageView::deletePressed, this, &MainWindow::onDeleteKey);
     templates_ = new TemplateComposer(view_, doc_, this);
     connect(templates_, &TemplateComposer::message, this, [this](const QString& text) { hintText_->setText(text); });
+    connect(templates_, &TemplateComposer::cancelled, this, &MainWindow::updateSizeTexts);
     // The card panel lies over the top-left corner of the view, shown by the card and frame modes.
     cardsPanel_ = new CardsPanel(templates_, view_);
     cardsPanel_->move(0, 0);

@@ -29,7 +29,6 @@ DecorationPanel::DecorationPanel(TemplateComposer* composer, QWidget* parent) : 
     lay->setSpacing(0);
     tabs_ = named(new QTabBar(this), "GoldTabs");
     tabs_->setExpanding(false);
-    tabs_->setUsesScrollButtons(false);
     stack_ = named(new QStackedWidget(this), "GoldPages");
     frameTemplates_ = new FrameTemplatesPage(composer, stack_);
     stack_->addWidget(frameTemplates_);

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "core/decor/template_library.h"
@@ -17,6 +18,8 @@ void fillGrid(ThumbGrid* grid, const std::vector<std::string>& paths) {
     grid->clear();
     for (const std::string& p : paths) grid->appendPath(QString::fromStdString(p));
     grid->setSelectedIndex(paths.empty() ? -1 : 0);
+    // A grid filled while hidden has a tiny viewport, and selecting scrolled cell 0 out of it.
+    grid->verticalScrollBar()->setValue(0);
 }
 
 FrameTemplatesPage::FrameTemplatesPage(TemplateComposer* composer, QWidget* parent)

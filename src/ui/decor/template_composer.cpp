@@ -66,6 +66,7 @@ void TemplateComposer::cancel() {
     vx::decor::cancelTemplate(doc_);
     view_->setMouseMode(ImageView::MouseMode::Scroll);
     view_->imageChanged();
+    emit cancelled();
 }
 
 }  // namespace vx::ui

@@ -36,6 +36,8 @@ public:
 signals:
     /// A text for the first panel of the status bar.
     void message(const QString& text);
+    /// The photo is shown again after a cancel (the picture's size may have changed back).
+    void cancelled();
 
 private:
     void startPlacing();

@@ -126,7 +126,9 @@ TEST_F(TemplateWiring, MontagePageChangeDropsTheCollagePreview) {
     click("sButton17");
     ASSERT_EQ(form->document().layers().count(), 3);
     EXPECT_EQ(status(), u8(vx::decor::kCollageHint));
+    EXPECT_EQ(form->findChild<QLabel*>("StatusPanel1")->text(), QStringLiteral("200 x 150"));
     tabs->setCurrentIndex(vx::ui::MontagePanel::kMixPage);
+    EXPECT_EQ(form->findChild<QLabel*>("StatusPanel1")->text(), QStringLiteral("64 x 48"));
     EXPECT_EQ(form->document().layers().count(), 1);
     EXPECT_TRUE(vx::test::sameImage(photo, form->document().workingImage(), "after_leaving"));
 }
