@@ -1,5 +1,6 @@
 #include "template_composition.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/base/arith.h"
@@ -33,6 +34,10 @@ int readCoordinate(const IniFile& ini, const char* key, int def, bool isSize) {
     const int lo = isSize ? 1 : -kMaxCoordinate;
     return v < lo || v > kMaxCoordinate ? def : v;
 }
+
+// A photo far narrower or wider than its window or template (a 1 x 60000 strip) would get a side
+// beyond what int holds; at least one pixel and at most 2^30 keeps every edge representable.
+int side(double v) { return int(Round(std::clamp(v, 1.0, double(1 << 30)))); }
 
 Image toColour(Image img) {
     ConvertTo24Bit(img);
@@ -97,11 +102,11 @@ Rect fitPhotoRect(int photoWidth, int photoHeight, int templateWidth, int templa
     const double t = double(templateWidth) / templateHeight;
     int w, h;
     if (t > p) {
-        h = int(Round(0.9 * templateHeight));
-        w = int(Round(h * p));
+        h = side(0.9 * templateHeight);
+        w = side(h * p);
     } else {
-        w = int(Round(0.9 * templateWidth));
-        h = int(Round(w / p));
+        w = side(0.9 * templateWidth);
+        h = side(w / p);
     }
     return {int(Round((templateWidth - w) / 2.0)), int(Round((templateHeight - h) / 2.0)), w, h};
 }
@@ -110,10 +115,10 @@ Rect coverPhotoRect(int photoWidth, int photoHeight, const PhotoWindow& win) {
     const double p = double(photoWidth) / photoHeight;
     const double w = double(win.x1) / win.y1;
     if (w >= p) {
-        const int h = int(Round(win.x1 / p));
+        const int h = side(win.x1 / p);
         return {win.x0, win.y0 - int(Round((h - win.y1) / 2.0)), win.x1, h};
     }
-    const int pw = int(Round(win.y1 * p));
+    const int pw = side(win.y1 * p);
     return {win.x0 - int(Round((pw - win.x1) / 2.0)), win.y0, pw, win.y1};
 }
 

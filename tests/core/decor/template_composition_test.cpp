@@ -34,7 +34,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FitCase{"portrait_photo_landscape_frame", 600, 800, 800, 600, {198, 30, 405, 540}},  // 197.5 -> 198
                       FitCase{"square_photo_landscape_frame", 500, 500, 1000, 700, {185, 35, 630, 630}},
                       FitCase{"square_photo_turned_frame", 500, 500, 700, 1000, {35, 185, 630, 630}},
-                      FitCase{"same_proportion_fits_width", 400, 300, 800, 600, {40, 30, 720, 540}}),
+                      FitCase{"same_proportion_fits_width", 400, 300, 800, 600, {40, 30, 720, 540}},
+                      // A strip keeps at least one pixel across.
+                      FitCase{"endless_strip", 268435456, 1, 10, 10, {0, 4, 9, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct CoverCase {
@@ -54,7 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
         // 267 pixels too wide: 133.5 rounds to the even 134 on the left.
         CoverCase{"landscape_photo_tall_window", 1600, 1200, {100, 150, 400, 500}, {-34, 150, 667, 500}},
         CoverCase{"square_photo_wide_window", 1000, 1000, {20, 200, 300, 100}, {20, 100, 300, 300}},
-        CoverCase{"default_window", 640, 640, {}, {55, 55, 55, 55}}),
+        CoverCase{"default_window", 640, 640, {}, {55, 55, 55, 55}},
+        // 60000 x 1000000 pixels tall would not fit an int: the side stops at 2^30 (half of 2^30 - 1 rounds to even).
+        CoverCase{"strip_in_wide_window", 1, 60000, {0, 0, 1000000, 1}, {0, -536870912, 1000000, 1 << 30}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct DescriptionCase {
