@@ -14,8 +14,8 @@ namespace vx::ui {
 namespace {
 const char* const kCaptions[DecorationPanel::kPageCount] = {"", "Rámečky", "Masky", "Ohraničení", "Klip art", "Titulky"};
 // Names of the stand-in pages until the real ones are put in.
-const char* const kPlaceholderNames[DecorationPanel::kPageCount] = {"", "FrameGeneratorPage", "MasksPage",
-                                                                    "BordersPage", "ClipArtPage", "CaptionsPage"};
+const char* const kPlaceholderNames[DecorationPanel::kPageCount] = {
+    "", "FrameGeneratorPlaceholder", "MasksPlaceholder", "BordersPlaceholder", "ClipArtPlaceholder", "CaptionsPlaceholder"};
 }  // namespace
 
 const char* DecorationPanel::pageCaption(int index) {

@@ -23,7 +23,7 @@ MontagePanel::MontagePanel(TemplateComposer* composer, QWidget* parent) : QWidge
     header_->setFont(f);
     lay->addWidget(header_);
     pages_ = named(new QTabWidget(this), "MontageTabs");
-    pages_->addTab(named(new QWidget(pages_), "MontageMixPage"), u8("Míchat"));
+    pages_->addTab(named(new QWidget(pages_), "MixPlaceholder"), u8("Míchat"));
     collage_ = new CollagePage(composer_, pages_);
     pages_->addTab(collage_, u8("Koláž"));
     lay->addWidget(pages_, 1);

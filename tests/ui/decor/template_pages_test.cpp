@@ -113,11 +113,12 @@ TEST_F(FrameTemplates, PortraitTurnsTheTemplateAndCancelReturnsToThePhoto) {
 
 TEST_F(FrameTemplates, PagesAreReplacedAndTabsAnnounceTheChange) {
     QSignalSpy changed(panel, &DecorationPanel::pageChanged);
+    ASSERT_NE(panel->findChild<QWidget*>("MasksPlaceholder"), nullptr);
     auto* masks = new QWidget;
     masks->setObjectName("RealMasks");
     panel->setPage(2, masks);
     EXPECT_EQ(panel->page(2), masks);
-    EXPECT_EQ(panel->findChild<QWidget*>("MasksPage"), nullptr);
+    EXPECT_EQ(panel->findChild<QWidget*>("MasksPlaceholder"), nullptr);
     panel->tabBar()->setCurrentIndex(3);  // moving the bar alone does not change the page
     EXPECT_EQ(changed.count(), 0);
     emit panel->tabBar()->tabBarClicked(1);
@@ -191,8 +192,10 @@ TEST_F(Montage, PanelHasTheHeaderAndBothPages) {
     auto* grid = page->findChild<ThumbGrid*>("MV");
     EXPECT_EQ(grid->cellSize().width(), 130);
     EXPECT_EQ(grid->count(), 2);
+    ASSERT_NE(panel->findChild<QWidget*>("MixPlaceholder"), nullptr);
     auto* mix = new QWidget;
     panel->setMixPage(mix);
+    EXPECT_EQ(panel->findChild<QWidget*>("MixPlaceholder"), nullptr);
     EXPECT_EQ(panel->mixPage(), mix);
     EXPECT_EQ(tabs->tabText(0), u8("Míchat"));
     EXPECT_EQ(tabs->currentIndex(), MontagePanel::kCollagePage);
