@@ -472,10 +472,7 @@ void MainWindow::goToDecorPage(int page) {
 
 void MainWindow::decorPageChanged(int page) {
     decorPage_ = page;
-    if (doc_.previewPending()) {
-        view_->clearObjects();
-        doc_.discardPreview();
-    }
+    if (doc_.previewPending()) doc_.discardPreview();
     doc_.commitToBase();
     if (const char* hint = vx::app::decorationPageHint(page); *hint) hintText_->setText(QString::fromUtf8(hint));
 }
@@ -485,7 +482,6 @@ void MainWindow::modeChangeStep() {
         decorPage_ = *page;
         decorationPanel_->showPageQuietly(*page);
     }
-    if (doc_.previewPending()) view_->clearObjects();
     doc_.modeChangeStep();
     if (vx::app::showsCardPanel(mode_)) {
         cardsPanel_->show();
