@@ -61,7 +61,9 @@ void setAlphaFromMask(Image& tmpl, Image mask) {
 // The three layers over the working image: canvas, photo (a copy of the base copy), template.
 void compose(Document& doc, Image tmpl, Image mask) {
     setAlphaFromMask(tmpl, std::move(mask));
-    doc.removeUpperLayers();
+    // Layer 0 is replaced right away, so clearing it first would only cost a fill.
+    doc.layers().removeAbove0();
+    doc.layers()[0].resetSettings();
     doc.layers()[0].assign(Image::filled(tmpl.width(), tmpl.height(), rgb(255, 255, 255)));
     Layer photo(doc.baseCopy());
     photo.clippedToCanvas = true;
