@@ -1,8 +1,7 @@
 #include "ui/decor/decoration_panel.h"
 
 #include <QSignalBlocker>
-#include <QStackedWidget>
-#include <QTabBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "ui/decor/frame_templates_page.h"
@@ -26,53 +25,42 @@ DecorationPanel::DecorationPanel(TemplateComposer* composer, QWidget* parent) : 
     setObjectName("DecorationPanel");
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(0);
-    tabs_ = named(new QTabBar(this), "GoldTabs");
-    tabs_->setExpanding(false);
-    stack_ = named(new QStackedWidget(this), "GoldPages");
-    frameTemplates_ = new FrameTemplatesPage(composer, stack_);
-    stack_->addWidget(frameTemplates_);
-    for (int i = 1; i < kPageCount; ++i) {
-        tabs_->addTab(u8(kCaptions[i]));
-        stack_->addWidget(named(new QWidget(stack_), kPlaceholderNames[i]));
-    }
-    lay->addWidget(tabs_);
-    lay->addWidget(stack_, 1);
-    stack_->setCurrentIndex(0);
-    // Every click counts: on the frame templates the bar still marks the tab shown last.
-    connect(tabs_, &QTabBar::tabBarClicked, this, [this](int tab) {
-        if (tab >= 0) setCurrentPage(tab + 1);
-    });
+    pages_ = named(new QTabWidget(this), "GoldTabs");
+    frameTemplates_ = new FrameTemplatesPage(composer, pages_);
+    pages_->addTab(frameTemplates_, QString());
+    for (int i = 1; i < kPageCount; ++i) pages_->addTab(named(new QWidget(pages_), kPlaceholderNames[i]), u8(kCaptions[i]));
+    // The frame templates have no tab. Hiding the current tab moves the selection on, so the
+    // first page is chosen again afterwards: a hidden tab can still be the current one, and then
+    // no tab is marked.
+    pages_->setTabVisible(0, false);
+    pages_->setCurrentIndex(0);
+    lay->addWidget(pages_);
+    connect(pages_, &QTabWidget::currentChanged, this, &DecorationPanel::pageChanged);
 }
 
-int DecorationPanel::currentPage() const { return stack_->currentIndex(); }
-
-void DecorationPanel::show(int index) {
-    const QSignalBlocker block(tabs_);
-    stack_->setCurrentIndex(index);
-    if (index >= 1) tabs_->setCurrentIndex(index - 1);
-}
+int DecorationPanel::currentPage() const { return pages_->currentIndex(); }
 
 void DecorationPanel::setCurrentPage(int index) {
-    if (index < 0 || index >= kPageCount || index == currentPage()) return;
-    show(index);
-    emit pageChanged(index);
+    if (index >= 0 && index < kPageCount) pages_->setCurrentIndex(index);
 }
 
 void DecorationPanel::showPageQuietly(int index) {
-    if (index >= 0 && index < kPageCount) show(index);
+    if (index < 0 || index >= kPageCount) return;
+    const QSignalBlocker block(pages_);
+    pages_->setCurrentIndex(index);
 }
 
 void DecorationPanel::setPage(int index, QWidget* page) {
     if (index < 1 || index >= kPageCount || !page) return;
-    const bool wasCurrent = currentPage() == index;
-    QWidget* old = stack_->widget(index);
-    stack_->removeWidget(old);
+    const QSignalBlocker block(pages_);
+    const int current = pages_->currentIndex();
+    QWidget* old = pages_->widget(index);
+    pages_->removeTab(index);
     delete old;
-    stack_->insertWidget(index, page);
-    if (wasCurrent) stack_->setCurrentIndex(index);
+    pages_->insertTab(index, page, u8(kCaptions[index]));
+    pages_->setCurrentIndex(current);
 }
 
-QWidget* DecorationPanel::page(int index) const { return stack_->widget(index); }
+QWidget* DecorationPanel::page(int index) const { return pages_->widget(index); }
 
 }  // namespace vx::ui

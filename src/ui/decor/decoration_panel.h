@@ -3,8 +3,7 @@
 // page (the frame templates) has no tab of its own and is reached only through a mode.
 #include <QWidget>
 
-class QStackedWidget;
-class QTabBar;
+class QTabWidget;
 
 namespace vx::ui {
 
@@ -20,6 +19,7 @@ public:
 
     DecorationPanel(TemplateComposer* composer, QWidget* parent = nullptr);
 
+    QTabWidget* pages() const { return pages_; }
     FrameTemplatesPage* frameTemplates() const { return frameTemplates_; }
     int currentPage() const;
     /// Shows page `index` (0..5) and announces it with pageChanged when it changed.
@@ -29,19 +29,13 @@ public:
     /// Puts `page` in place of page `index` (1..5); the panel takes ownership and drops the old one.
     void setPage(int index, QWidget* page);
     QWidget* page(int index) const;
-    QTabBar* tabBar() const { return tabs_; }
 
 signals:
     /// The page changed by a tab or by setCurrentPage.
     void pageChanged(int index);
 
 private:
-    void show(int index);
-
-    // A tab bar over a stack rather than a tab widget: a tab widget cannot show a page whose tab
-    // is hidden, and the frame templates have none.
-    QTabBar* tabs_ = nullptr;                       // GoldTabs
-    QStackedWidget* stack_ = nullptr;               // GoldPages
+    QTabWidget* pages_ = nullptr;                   // GoldTabs
     FrameTemplatesPage* frameTemplates_ = nullptr;  // FramesTab
 };
 

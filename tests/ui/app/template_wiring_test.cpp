@@ -90,7 +90,7 @@ TEST_F(TemplateWiring, LeavingTheDecorationPageDiscardsAPreview) {
     click("sButton10");
     ASSERT_EQ(form->document().layers().count(), 3);
     EXPECT_EQ(status(), u8(vx::decor::kFrameTemplateHint));
-    emit form->decorationPanel()->tabBar()->tabBarClicked(0);  // "Rámečky"
+    form->decorationPanel()->pages()->tabBar()->setCurrentIndex(1);  // a click on "Rámečky"
     EXPECT_EQ(form->decorationPanel()->currentPage(), 1);
     EXPECT_EQ(form->document().layers().count(), 1);
     EXPECT_TRUE(vx::test::sameImage(photo, form->document().workingImage(), "after_leaving"));

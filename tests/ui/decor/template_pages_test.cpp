@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QSignalSpy>
-#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -47,10 +46,12 @@ struct FrameTemplates : Fixture {
 
 TEST_F(FrameTemplates, PageIsShownFirstWithoutATabOfItsOwn) {
     EXPECT_EQ(panel->currentPage(), 0);
-    auto* tabs = panel->findChild<QTabBar*>("GoldTabs");
+    auto* tabs = panel->findChild<QTabWidget*>("GoldTabs");
     ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->currentWidget(), page);
     QStringList captions;
-    for (int i = 0; i < tabs->count(); ++i) captions << tabs->tabText(i);
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->isTabVisible(i)) captions << tabs->tabText(i);
     EXPECT_EQ(captions, (QStringList{u8("Rámečky"), u8("Masky"), u8("Ohraničení"), u8("Klip art"), u8("Titulky")}));
     EXPECT_EQ(grid->cellSize(), QSize(125, 110));
     EXPECT_EQ(grid->count(), 2);  // the .jpg.jpeg masks are not templates
@@ -115,19 +116,18 @@ TEST_F(FrameTemplates, PagesAreReplacedAndTabsAnnounceTheChange) {
     QSignalSpy changed(panel, &DecorationPanel::pageChanged);
     ASSERT_NE(panel->findChild<QWidget*>("MasksPlaceholder"), nullptr);
     auto* masks = new QWidget;
-    masks->setObjectName("RealMasks");
     panel->setPage(2, masks);
     EXPECT_EQ(panel->page(2), masks);
     EXPECT_EQ(panel->findChild<QWidget*>("MasksPlaceholder"), nullptr);
-    panel->tabBar()->setCurrentIndex(3);  // moving the bar alone does not change the page
     EXPECT_EQ(changed.count(), 0);
-    emit panel->tabBar()->tabBarClicked(1);
+    EXPECT_EQ(panel->currentPage(), 0);  // replacing a page leaves the one shown
+    panel->pages()->tabBar()->setCurrentIndex(2);  // as a click on "Masky"
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.at(0).at(0).toInt(), 2);
-    EXPECT_EQ(panel->findChild<QStackedWidget*>("GoldPages")->currentWidget(), masks);
+    EXPECT_EQ(panel->pages()->currentWidget(), masks);
     panel->showPageQuietly(0);
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(panel->currentPage(), 0);
+    EXPECT_EQ(panel->pages()->currentWidget(), page);
 }
 
 TEST_F(Fixture, CardPanelHasOnePagePerCategoryWithTheDefaultActive) {
