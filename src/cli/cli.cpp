@@ -14,6 +14,7 @@
 #include "decor_border_command.h"
 #include "decor_clip_command.h"
 #include "decor_frame_command.h"
+#include "decor_command.h"
 #include "edit_command.h"
 #include "effect_command.h"
 #include "montage_command.h"
@@ -46,7 +47,9 @@ const char* kUsageText =
     "       vexlane-cli decor border IN OUT [--set BRTop=5..95 BRBot=.. BRR=.. BRL=.. BRSO=R,G,B BorderProc=0|1|2\n"
     "                                BordCont=0|1] [--texture FILE] [--home DIR] [--background R,G,B]\n"
     "       vexlane-cli montage IN OUT [--set Name=Value ...] [--picture FILE | --ready N] [--home DIR]\n"
-    "       vexlane-cli decor clip IN OUT CLIP[@X,Y[,W,H]][%T] ... [--home DIR] [--background R,G,B]";
+    "       vexlane-cli decor clip IN OUT CLIP[@X,Y[,W,H]][%T] ... [--home DIR] [--background R,G,B]\n"
+    "       vexlane-cli decor template IN OUT TEMPLATE [--portrait] [--place X,Y,W,H] [--home DIR] [--background R,G,B]\n"
+    "       vexlane-cli decor collage IN OUT TEMPLATE [--place X,Y,W,H] [--home DIR] [--background R,G,B]";
 
 struct UsageError {
     std::string msg;
@@ -65,6 +68,17 @@ const DecorCommand kDecorCommands[] = {
     {"mask", runDecorMaskCommand},
     {"border", runDecorBorderCommand},
     {"clip", runDecorClipCommand},
+    // Templates and collages share one parser that reads the kind word itself.
+    {"template", [](const Args& a, std::ostream& out, std::ostream& err, bool p) {
+         Args all{"template"};
+         all.insert(all.end(), a.begin(), a.end());
+         return runDecorCommand(all, out, err, p);
+     }},
+    {"collage", [](const Args& a, std::ostream& out, std::ostream& err, bool p) {
+         Args all{"collage"};
+         all.insert(all.end(), a.begin(), a.end());
+         return runDecorCommand(all, out, err, p);
+     }},
 };
 
 int runDecor(const std::vector<std::string>& a, std::ostream& out, std::ostream& err, bool parseOnly) {

@@ -32,6 +32,15 @@
 #include "ui/app/skins.h"
 #include "ui/app/tool_icons.h"
 #include "ui/app/view_panel.h"
+#include "ui/decor/accent_controls.h"
+#include "ui/decor/border_page.h"
+#include "ui/decor/cards_panel.h"
+#include "ui/decor/clip_art_page.h"
+#include "ui/decor/decoration_panel.h"
+#include "ui/decor/frame_generator_page.h"
+#include "ui/decor/frame_templates_page.h"
+#include "ui/decor/mask_page.h"
+#include "ui/decor/template_composer.h"
 #include "ui/document/document_files.h"
 #include "ui/editor/auto_enhance_dialog.h"
 #include "ui/editor/editor_page.h"
@@ -39,6 +48,9 @@
 #include "ui/editor/resize_dialog.h"
 #include "ui/gallery/effect_catalogue_dialog.h"
 #include "ui/gallery/effects_page.h"
+#include "ui/montage/collage_page.h"
+#include "ui/montage/montage_mix_page.h"
+#include "ui/montage/montage_panel.h"
 #include "ui/widgets/image_qt.h"
 #include "ui/widgets/image_view.h"
 #include "ui/widgets/object_name.h"
@@ -132,6 +144,24 @@ void MainWindow::createDialogs() {
     connect(catalogue_, &EffectCatalogueDialog::montageChosen, this, &MainWindow::showMontage);
     texturePicker_ = new TexturePickerDialog(this);
     connectEffectsPage();
+    connectDecorationPages();
+}
+
+void MainWindow::connectDecorationPages() {
+    borderPage_->setTexturePicker(texturePicker_);
+    const auto toHint = [this](const QString& text) { hintText_->setText(text); };
+    connect(mixPage_, &MontageMixPage::message, this, toHint);
+    connect(frameGeneratorPage_, &FrameGeneratorPage::message, this, toHint);
+    connect(maskPage_, &MaskPage::message, this, toHint);
+    connect(borderPage_, &BorderPage::message, this, toHint);
+    connect(clipArtPage_, &ClipArtPage::message, this, toHint);
+    connect(accentControls_, &AccentControls::message, this, toHint);
+    mixPage_->setProgress(progress_.get());
+    frameGeneratorPage_->setProgress(progress_.get());
+    maskPage_->setProgress(progress_.get());
+    borderPage_->setProgress(progress_.get());
+    clipArtPage_->setProgress(progress_.get());
+    accentControls_->setProgress(progress_.get());
 }
 
 void MainWindow::connectEffectsPage() {
@@ -154,6 +184,20 @@ void MainWindow::buildPanel(QWidget* central) {
     editorPage_ = new EditorPage(view_, doc_, pages_);
     editorPage_->setObjectName("EditorPage");
     effectsPage_ = new EffectsPage(view_, doc_, pages_);
+    montagePanel_ = new MontagePanel(templates_, pages_);
+    decorationPanel_ = new DecorationPanel(templates_, pages_);
+    mixPage_ = new MontageMixPage(view_, doc_);
+    montagePanel_->setMixPage(mixPage_);
+    frameGeneratorPage_ = new FrameGeneratorPage(view_, doc_);
+    maskPage_ = new MaskPage(view_, doc_);
+    borderPage_ = new BorderPage(view_, doc_);
+    clipArtPage_ = new ClipArtPage(view_, doc_);
+    decorationPanel_->setPage(1, frameGeneratorPage_);
+    decorationPanel_->setPage(2, maskPage_);
+    decorationPanel_->setPage(3, borderPage_);
+    decorationPanel_->setPage(4, clipArtPage_);
+    accentControls_ = new AccentControls(view_, doc_);
+    cardsPanel_->setAccentControls(accentControls_);
     const struct {
         QWidget* page;
         const char* name;
@@ -161,8 +205,8 @@ void MainWindow::buildPanel(QWidget* central) {
     } pages[vx::app::kPanelPageCount] = {{openPage_, "TabOpen", "Otevřít"},
                                          {editorPage_, "TabEdit", "Upravit"},
                                          {effectsPage_, "TabEffects", "Efekty"},
-                                         {new QWidget(pages_), "TabMontage", "Montáž"},
-                                         {new QWidget(pages_), "TabDecor", "Dekór"}};
+                                         {montagePanel_, "TabMontage", "Montáž"},
+                                         {decorationPanel_, "TabDecor", "Dekór"}};
     for (const auto& p : pages) {
         // Each page sits in a holder carrying the page's tab name.
         auto* holder = named(new QWidget(pages_), p.name);
@@ -176,6 +220,8 @@ void MainWindow::buildPanel(QWidget* central) {
     pages_->tabBar()->hide();
     pages_->setCurrentIndex(0);
     centralLayout_->addWidget(panel_);
+
+    connect(decorationPanel_, &DecorationPanel::pageChanged, this, &MainWindow::decorPageChanged);
 
     connect(openPage_, &OpenPage::openFileRequested, files_, &DocumentFiles::openWithDialog);
     connect(openPage_, &OpenPage::helpRequested, this, &MainWindow::openHelp);
@@ -195,6 +241,13 @@ void MainWindow::buildImageArea(QWidget* central) {
     view_ = named(new ImageView(imageArea_), "Imaga");
     connect(view_, &ImageView::viewChanged, this, &MainWindow::onViewChanged);
     connect(view_, &ImageView::deletePressed, this, &MainWindow::onDeleteKey);
+    templates_ = new TemplateComposer(view_, doc_, this);
+    connect(templates_, &TemplateComposer::message, this, [this](const QString& text) { hintText_->setText(text); });
+    connect(templates_, &TemplateComposer::cancelled, this, &MainWindow::updateSizeTexts);
+    // The card panel lies over the top-left corner of the view, shown by the card and frame modes.
+    cardsPanel_ = new CardsPanel(templates_, view_);
+    cardsPanel_->move(0, 0);
+    cardsPanel_->hide();
     viewPanel_ = new ViewPanel(imageArea_);
     connect(viewPanel_, &ViewPanel::zoomChosen, this, [this](int percent) {
         if (view_->zoom() != percent) view_->setZoom(percent);
@@ -253,7 +306,7 @@ void MainWindow::applySettings(const vx::document::Settings& s) {
         move(a.left() + b.left, a.top() + b.top);
     }
     setPanelLeft(s.panelLeft);
-    keepProportions_ = s.keepProportions;
+    frameGeneratorPage_->setKeepProportions(s.keepProportions);
     skinsOn_ = s.skinsOn();
     // With the setting absent skins stay on, and neither item is checked.
     skinsOnAction_->setChecked(s.skins == SkinSwitch::On);
@@ -277,7 +330,7 @@ void MainWindow::saveSettingsAndRecent() {
     s.skin = skin_.toStdString();
     s.viewPanelUnder = viewPanelUnder_;
     s.panelLeft = panelLeft_;
-    s.keepProportions = keepProportions_;
+    s.keepProportions = frameGeneratorPage_->keepProportions();
     s.skins = skinsOn_ ? vx::document::SkinSwitch::On : vx::document::SkinSwitch::Off;
     s.effectPage = effectCategory_;
     vx::document::saveSettings(s);
@@ -290,6 +343,7 @@ void MainWindow::onStartupTimer() {
     startupTimer_->stop();
     show();
     if (maximizeOnShow_) showMaximized();
+    fillTemplateGalleries();
     if (!startupFile_.isEmpty()) {
         const QString f = startupFile_;
         startupFile_.clear();
@@ -318,8 +372,15 @@ bool MainWindow::openSelectedRecent() {
     return !path.isEmpty() && files_->openFile(path, false);
 }
 
+void MainWindow::fillTemplateGalleries() {
+    cardsPanel_->fillGalleries();
+    decorationPanel_->frameTemplates()->fillGallery();
+    montagePanel_->collagePage()->fillGallery();
+}
+
 void MainWindow::onOpened(const QString& path) {
     hintText_->setText(path);
+    cardsPanel_->hide();
     setMode(Mode::Edit);
     modeChangeStep();
     const bool firstShow = !openPage_->modePanelShown() || viewPanel_->isHidden();
@@ -403,7 +464,11 @@ void MainWindow::setMode(Mode m) {
     doc_.setEditorActive(m == Mode::Edit);
 }
 
-void MainWindow::showPage(PanelPage page) { pages_->setCurrentIndex(static_cast<int>(page)); }
+void MainWindow::showPage(PanelPage page) {
+    pages_->setCurrentIndex(static_cast<int>(page));
+    // The texture picker's "ANO" borders the picture at once only while the decoration pages show.
+    borderPage_->setDecorationModeActive(page == PanelPage::Decoration);
+}
 
 void MainWindow::switchMode(WorkButton button) {
     showPage(vx::app::pageOf(button));
@@ -414,6 +479,11 @@ void MainWindow::switchMode(WorkButton button) {
         editorPage_->enterEditor();
     } else if (button == WorkButton::Effects) {
         effectsPage_->enterEffects();
+    } else if (button == WorkButton::Decoration && !decorationOpened_) {
+        // The frame templates have no tab: the decoration mode opens on them the first time.
+        decorationOpened_ = true;
+        decorPage_ = 0;
+        decorationPanel_->showPageQuietly(0);
     }
 }
 
@@ -436,6 +506,11 @@ void MainWindow::showMontage() {
 void MainWindow::goToDecorPage(int page) {
     decorationButton_->setChecked(true);
     showPage(PanelPage::Decoration);
+    decorationPanel_->showPageQuietly(page);
+    decorPageChanged(page);
+}
+
+void MainWindow::decorPageChanged(int page) {
     decorPage_ = page;
     if (doc_.previewPending()) doc_.discardPreview();
     doc_.commitToBase();
@@ -443,8 +518,15 @@ void MainWindow::goToDecorPage(int page) {
 }
 
 void MainWindow::modeChangeStep() {
-    if (const auto page = vx::app::decorationPageForMode(mode_)) decorPage_ = *page;
+    if (const auto page = vx::app::decorationPageForMode(mode_)) {
+        decorPage_ = *page;
+        decorationPanel_->showPageQuietly(*page);
+    }
     doc_.modeChangeStep();
+    if (vx::app::showsCardPanel(mode_)) {
+        cardsPanel_->show();
+        cardsPanel_->raise();
+    }
     if (mode_ == Mode::Effects) view_->setFocus();
 }
 
@@ -463,9 +545,9 @@ void MainWindow::processingChoice() {
 
 void MainWindow::onDeleteKey() {
     // Delete removes the current clip while clip art is being placed.
-    if (mode_ != Mode::ClipArt || doc_.layers().count() < 2) return;
-    doc_.layers().remove(doc_.layers().currentIndex());
-    doc_.notifyLayersChanged();
+    // The clip-art page reached from the menu counts too: the clips on the view are the same.
+    const bool clipPageShown = pages_->currentIndex() == static_cast<int>(PanelPage::Decoration) && decorPage_ == 4;
+    if (mode_ == Mode::ClipArt || clipPageShown) clipArtPage_->deleteCurrentClip();
 }
 
 // ---- history and clipboard ------------------------------------------------------------------------

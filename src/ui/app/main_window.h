@@ -30,17 +30,27 @@ class QVBoxLayout;
 namespace vx::ui {
 
 class AboutDialog;
+class AccentControls;
+class BorderPage;
+class ClipArtPage;
 class AutoEnhanceDialog;
+class CardsPanel;
+class DecorationPanel;
 class DocumentFiles;
 class EditorPage;
 class EffectCatalogueDialog;
 class EffectsPage;
+class FrameGeneratorPage;
 class FullScreenPreview;
 class ImageMenuActions;
 class ImageView;
+class MaskPage;
+class MontageMixPage;
+class MontagePanel;
 class OpenPage;
 class ProcessingChoiceDialog;
 class ResizeDialog;
+class TemplateComposer;
 class TexturePickerDialog;
 class ViewPanel;
 
@@ -72,6 +82,11 @@ public:
     void showMontage();
     /// Menu "Dekorace": page 1..5.
     void goToDecorPage(int page);
+    /// What every change of the decoration page does: a pending preview dropped, the working image
+    /// committed, the page's hint in the status bar.
+    void decorPageChanged(int page);
+    /// The template galleries of the montage and decoration pages, filled once the window is shown.
+    void fillTemplateGalleries();
     /// After an opening and after a processing choice: the decoration page of the mode, a pending
     /// preview dropped, the working image committed.
     void modeChangeStep();
@@ -107,6 +122,9 @@ public:
     vx::effects::Progress* progress() { return progress_.get(); }
     int effectCategory() const { return effectCategory_; }
     int decorPage() const { return decorPage_; }
+    CardsPanel* cardsPanel() const { return cardsPanel_; }
+    MontagePanel* montagePanel() const { return montagePanel_; }
+    DecorationPanel* decorationPanel() const { return decorationPanel_; }
     bool skinsOn() const { return skinsOn_; }
     QString skinName() const { return skin_; }
     bool panelLeft() const { return panelLeft_; }
@@ -142,6 +160,7 @@ private:
     void buildHelpMenu();
     void createDialogs();
     void connectEffectsPage();
+    void connectDecorationPages();
     void applySettings(const vx::document::Settings& s);
     void onStartupTimer();
     void onOpened(const QString& path);
@@ -159,9 +178,9 @@ private:
     bool skinsOn_ = true;
     bool panelLeft_ = false;
     bool viewPanelUnder_ = true;
-    bool keepProportions_ = true;
     bool maximizeOnShow_ = false;
     bool activated_ = false;
+    bool decorationOpened_ = false;  // the decoration mode was opened once
     int effectCategory_ = 0;
     int decorPage_ = 0;
 
@@ -177,6 +196,16 @@ private:
     OpenPage* openPage_ = nullptr;             // OpenPage
     EditorPage* editorPage_ = nullptr;         // EditorPage
     EffectsPage* effectsPage_ = nullptr;       // EffectsPage
+    MontagePanel* montagePanel_ = nullptr;     // MontagePanel
+    DecorationPanel* decorationPanel_ = nullptr;  // DecorationPanel
+    CardsPanel* cardsPanel_ = nullptr;         // CardsPanel
+    MontageMixPage* mixPage_ = nullptr;
+    FrameGeneratorPage* frameGeneratorPage_ = nullptr;
+    MaskPage* maskPage_ = nullptr;
+    BorderPage* borderPage_ = nullptr;
+    ClipArtPage* clipArtPage_ = nullptr;
+    AccentControls* accentControls_ = nullptr;
+    TemplateComposer* templates_ = nullptr;
     QWidget* imageArea_ = nullptr;             // ImageArea
     ImageView* view_ = nullptr;                // Imaga
     ViewPanel* viewPanel_ = nullptr;           // ViewPana

@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class CliDecorTest : public CliFixture {
+class CliMaskBorderTest : public CliFixture {
 protected:
     void SetUp() override {
         writeInput(80, 60);
@@ -30,7 +30,7 @@ protected:
     std::string mask, texture, out;
 };
 
-TEST_F(CliDecorTest, MaskGivesTheHeadlessResult) {
+TEST_F(CliMaskBorderTest, MaskGivesTheHeadlessResult) {
     for (int proc = 0; proc < decor::kMaskEffectCount; ++proc) {
         SCOPED_TRACE(proc);
         const CliResult r = runCli({"decor", "mask", in, out, mask, "--set", "MaskProc=" + std::to_string(proc)});
@@ -41,7 +41,7 @@ TEST_F(CliDecorTest, MaskGivesTheHeadlessResult) {
     }
 }
 
-TEST_F(CliDecorTest, MaskByNameFromTheProgramFoldersMasks) {
+TEST_F(CliMaskBorderTest, MaskByNameFromTheProgramFoldersMasks) {
     const std::string home = dir + "/home";
     fs::create_directories(home + "/Masks");
     document::writeImage(home + "/Masks/Oval.png", Image::filled(3, 3, rgb(128, 0, 0)));
@@ -51,7 +51,7 @@ TEST_F(CliDecorTest, MaskByNameFromTheProgramFoldersMasks) {
     EXPECT_TRUE(sameImage(want, document::readImage(out), "cli_mask_home"));
 }
 
-TEST_F(CliDecorTest, TextureByNameFromTheProgramFoldersTextures) {
+TEST_F(CliMaskBorderTest, TextureByNameFromTheProgramFoldersTextures) {
     const std::string home = dir + "/home";
     fs::create_directories(home + "/Textures");
     document::writeImage(home + "/Textures/wood.png", Image::filled(3, 3, rgb(40, 50, 60)));
@@ -60,7 +60,7 @@ TEST_F(CliDecorTest, TextureByNameFromTheProgramFoldersTextures) {
     EXPECT_EQ(document::readImage(out).at(0, 0), rgb(40, 50, 60));
 }
 
-TEST_F(CliDecorTest, BorderSettingsReachTheBorder) {
+TEST_F(CliMaskBorderTest, BorderSettingsReachTheBorder) {
     // Several controls after one --set, and one --set per control, mean the same.
     const CliResult r = runCli({"decor", "border", in, out, "--set", "BRTop=95", "BRBot=5", "BRSO=1,2,3", "--set",
                                 "BordCont=1", "--background", "10,20,30"});
@@ -77,7 +77,7 @@ TEST_F(CliDecorTest, BorderSettingsReachTheBorder) {
     EXPECT_TRUE(sameImage(want, got, "cli_border"));
 }
 
-TEST_F(CliDecorTest, BorderShadowFlattensOverTheBackground) {
+TEST_F(CliMaskBorderTest, BorderShadowFlattensOverTheBackground) {
     const CliResult r = runCli({"decor", "border", in, out, "--set", "BorderProc=1", "--set", "BRL=5", "--set", "BRTop=5",
                                 "--background", "10,20,30"});
     ASSERT_EQ(r.code, 0) << r.err;
@@ -88,7 +88,7 @@ TEST_F(CliDecorTest, BorderShadowFlattensOverTheBackground) {
                           document::readImage(out), "cli_border_shadow"));
 }
 
-TEST_F(CliDecorTest, TextureSelectsTheTextureFill) {
+TEST_F(CliMaskBorderTest, TextureSelectsTheTextureFill) {
     const CliResult r = runCli({"decor", "border", in, out, "--texture", texture});
     ASSERT_EQ(r.code, 0) << r.err;
     const Image got = document::readImage(out);
@@ -96,7 +96,7 @@ TEST_F(CliDecorTest, TextureSelectsTheTextureFill) {
     EXPECT_EQ(got.at(6, 6), rampImage(80, 60).at(0, 0));
 }
 
-TEST_F(CliDecorTest, BadRequestsAreUsageErrorsAndWriteNothing) {
+TEST_F(CliMaskBorderTest, BadRequestsAreUsageErrorsAndWriteNothing) {
     const std::vector<std::vector<std::string>> cases = {
         {"decor", "mask", in, out},                                          // no MASK
         {"decor", "mask", in, out, mask, "--set", "MaskProc=3"},             // out of range
@@ -127,7 +127,7 @@ TEST_F(CliDecorTest, BadRequestsAreUsageErrorsAndWriteNothing) {
     }
 }
 
-TEST_F(CliDecorTest, CheckingTheLineReadsAndWritesNothing) {
+TEST_F(CliMaskBorderTest, CheckingTheLineReadsAndWritesNothing) {
     std::ostringstream o, e;
     // The mask and the texture need not exist: only the line is checked.
     EXPECT_EQ(cli::checkArguments({"decor", "mask", dir + "/none.png", out, "none.png", "--set", "MaskProc=2"}, o, e), 0);
@@ -136,7 +136,7 @@ TEST_F(CliDecorTest, CheckingTheLineReadsAndWritesNothing) {
     EXPECT_FALSE(fs::exists(out));
 }
 
-TEST_F(CliDecorTest, UnreadableFilesAreFileErrorsNamingTheFile) {
+TEST_F(CliMaskBorderTest, UnreadableFilesAreFileErrorsNamingTheFile) {
     const std::string missing = dir + "/nothing.png";
     const std::vector<std::vector<std::string>> cases = {
         {"decor", "mask", missing, out, mask},
