@@ -13,6 +13,9 @@
 #include "cli_args.h"
 #include "edit_command.h"
 #include "effect_command.h"
+#ifdef VX_HAVE_CAPTIONS
+#include "caption_command.h"
+#endif
 #ifdef VX_HAVE_EFFECTS
 #include "core/effects/effect_registry.h"
 #endif
@@ -35,7 +38,8 @@ const char* kUsageText =
     "                          [--thumbnail] [--seed N] [--threads N] [--texture FILE]\n"
     "       vexlane-cli effect IN... -o DIR CATEGORY MODE VARIANT [options]\n"
     "       vexlane-cli effects --list\n"
-    "       vexlane-cli edit IN OUT COMMAND [ARG ...]   (vexlane-cli edit --list shows the commands)";
+    "       vexlane-cli edit IN OUT COMMAND [ARG ...]   (vexlane-cli edit --list shows the commands)\n"
+    "       vexlane-cli decor caption IN OUT TEXT [--block] [--box X0,Y0,X1,Y1] [--set Name=Value ...]";
 
 struct UsageError {
     std::string msg;
@@ -197,6 +201,10 @@ int dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         if (cmd == "op") return runOp(rest, err, parseOnly);
         if (cmd == "effect" || cmd == "effects") return runEffectCommand(rest, out, err, parseOnly);
         if (cmd == "edit") return runEditCommand(rest, out, err, parseOnly);
+#ifdef VX_HAVE_CAPTIONS
+        if (cmd == "decor" && !rest.empty() && rest[0] == "caption")
+            return runCaptionCommand(std::vector<std::string>(rest.begin() + 1, rest.end()), out, err, parseOnly);
+#endif
         if (cmd == "ops") {
             for (const OpInfo* op : allOps()) {
                 out << op->name;

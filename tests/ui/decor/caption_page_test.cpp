@@ -1,0 +1,221 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+
+#include "core/document/document.h"
+#include "support/qt_env.h"
+#include "ui/decor/caption_object.h"
+#include "ui/decor/caption_page.h"
+#include "ui/gallery/colour_box.h"
+#include "ui/widgets/image_view.h"
+#include "ui/widgets/prompts.h"
+
+using vx::decor::CaptionShape;
+using vx::ui::CaptionObject;
+using vx::ui::CaptionPage;
+using vx::ui::ImageView;
+
+static auto* const kEnv = ::testing::AddGlobalTestEnvironment(new vx::test::QtEnvironment);
+
+namespace {
+
+const vx::Bgr kGround = vx::rgb(40, 60, 80);
+
+struct CaptionPageFixture : ::testing::Test {
+    vx::document::Document doc;
+    ImageView view;
+    std::unique_ptr<CaptionPage> page;
+    QMessageBox::StandardButton answer = QMessageBox::No;
+    QStringList questions;
+    QStringList messages;
+
+    void SetUp() override {
+        vx::ui::prompts().question = [this](QWidget*, const QString&, const QString& text, QMessageBox::StandardButtons) {
+            questions << text;
+            return answer;
+        };
+        doc.setWorkingImage(vx::Image::filled(250, 120, kGround));
+        doc.commitToBase();
+        view.resize(500, 400);
+        view.setLayers(&doc.layers());
+        view.setZoom(100);
+        page = std::make_unique<CaptionPage>(&view, doc);
+        page->fillFontBox();
+        QObject::connect(page.get(), &CaptionPage::message, [this](const QString& m) { messages << m; });
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
+    void TearDown() override { vx::ui::resetPrompts(); }
+
+    template <class T> T* control(const char* name) {
+        T* w = page->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    CaptionObject* caption(int i = 0) { return dynamic_cast<CaptionObject*>(view.object(i)); }
+    void add() { control<QPushButton>("sButton27")->click(); }
+    void apply() { control<QPushButton>("sButton25")->click(); }
+    // Pixels of the working image that differ from the plain ground inside `r`.
+    int changedPixels(const QRect& r) {
+        const vx::Image& img = doc.workingImage();
+        int n = 0;
+        for (int y = std::max(0, r.top()); y <= std::min(img.height() - 1, r.bottom()); ++y)
+            for (int x = std::max(0, r.left()); x <= std::min(img.width() - 1, r.right()); ++x)
+                if (!(img.at(x, y) == kGround)) ++n;
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST_F(CaptionPageFixture, TheAnswerChoosesSingleLineOrTextBlockAndTheShapeList) {
+    struct Case {
+        QMessageBox::StandardButton answer;
+        CaptionObject::Kind kind;
+        bool shapesEnabled;
+    } cases[] = {{QMessageBox::No, CaptionObject::Kind::SingleLine, true},
+                 {QMessageBox::Yes, CaptionObject::Kind::TextBlock, false},
+                 {QMessageBox::No, CaptionObject::Kind::SingleLine, true}};
+    for (const Case& c : cases) {
+        answer = c.answer;
+        add();
+        ASSERT_EQ(view.objectCount(), 1) << "an earlier caption is replaced";
+        EXPECT_EQ(caption()->kind(), c.kind);
+        EXPECT_EQ(control<QComboBox>("FontForma")->isEnabled(), c.shapesEnabled);
+        EXPECT_EQ(caption()->text(), QStringLiteral("DOUBLE CLICK TO EDIT"));
+        EXPECT_EQ(view.selectedObjects(), std::vector<int>{0});
+        EXPECT_EQ(view.mouseMode(), ImageView::MouseMode::Objects);
+    }
+    EXPECT_EQ(questions.size(), 3);
+    EXPECT_EQ(questions.back(), QStringLiteral("Do you want to add two or more string?"));
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.back(), QStringLiteral("Double click to edit. If the result is OK press Apply."));
+}
+
+TEST_F(CaptionPageFixture, A250PixelWidePhotoGivesSize16AndTheTenthsBox) {
+    add();
+    EXPECT_EQ(control<QSpinBox>("FontSize")->value(), 16);
+    EXPECT_EQ(caption()->settings().fontSize, 16);
+    // 0.1 * 250 = 25, 0.7 * 120 = 84, 0.9 * 250 = 225, 0.8 * 120 = 96
+    EXPECT_EQ(caption()->box(), QRectF(25, 84, 200, 12));
+    // Alignment starts centred, the colour at 255, 115, 47.
+    EXPECT_EQ(caption()->settings().align, vx::decor::CaptionAlign::Centre);
+    EXPECT_EQ(caption()->settings().colour, vx::rgb(255, 115, 47));
+}
+
+TEST_F(CaptionPageFixture, ControlsGoToTheSelectedCaption) {
+    add();
+    control<QComboBox>("FontName")->setCurrentIndex(1);
+    control<QComboBox>("FontForma")->setCurrentIndex(3);
+    control<QComboBox>("FontPosa")->setCurrentIndex(3);
+    control<QCheckBox>("FontShad")->setChecked(true);
+    control<QSpinBox>("FontSize")->setValue(30);
+    const vx::decor::CaptionSettings& s = caption()->settings();
+    EXPECT_EQ(s.style, vx::decor::CaptionStyle::Bold);
+    EXPECT_EQ(s.shape, CaptionShape::Cosine);
+    EXPECT_EQ(s.align, vx::decor::CaptionAlign::Justify);
+    EXPECT_TRUE(s.shadow);
+    EXPECT_EQ(s.fontSize, 30);
+    EXPECT_TRUE(caption()->font().bold());
+}
+
+TEST_F(CaptionPageFixture, ColourWithNothingSelectedChangesOnlyTheNextCaption) {
+    add();
+    // The user clicks beside the caption: nothing is selected any more.
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.toViewport(QPointF(120, 20)).toPoint());
+    ASSERT_TRUE(view.selectedObjects().empty());
+    auto* colour = control<vx::ui::ColourBox>("FontColora");
+    Q_EMIT colour->activated(0);  // the first named colour
+    const QColor chosen = colour->colour();
+    const vx::Bgr want = vx::rgb(uint8_t(chosen.red()), uint8_t(chosen.green()), uint8_t(chosen.blue()));
+    ASSERT_NE(want, vx::rgb(255, 115, 47));
+    EXPECT_EQ(caption()->settings().colour, vx::rgb(255, 115, 47));
+    EXPECT_EQ(page->nextCaptionDefaults().colour, want);
+    add();
+    EXPECT_EQ(caption()->settings().colour, want);
+}
+
+TEST_F(CaptionPageFixture, ApplyBurnsInAsUndoTextAndUndoRestores) {
+    const vx::Image before = doc.workingImage();
+    add();
+    const QRect area = caption()->paintedRect().toAlignedRect();
+    EXPECT_EQ(changedPixels(area), 0) << "a caption is not in the picture before the apply";
+    apply();
+    EXPECT_EQ(view.objectCount(), 0);
+    EXPECT_EQ(view.mouseMode(), ImageView::MouseMode::Scroll);
+    EXPECT_GT(changedPixels(area), 50);
+    EXPECT_EQ(changedPixels(QRect(0, 0, 250, 60)), 0) << "only the caption's pixels change";
+    EXPECT_EQ(doc.history().undoCaption, "Undo Text");
+    EXPECT_EQ(doc.undoCopy().at(130, 90), before.at(130, 90));
+    ASSERT_TRUE(doc.undo());
+    EXPECT_EQ(changedPixels(QRect(0, 0, 250, 120)), 0);
+}
+
+TEST_F(CaptionPageFixture, ApplyingTwiceWithANewCaptionBetweenKeepsBothTexts) {
+    add();
+    caption()->moveBy(QPointF(0, -70));  // to the top
+    const QRect first = caption()->paintedRect().toAlignedRect();
+    apply();
+    const int firstInk = changedPixels(first);
+    ASSERT_GT(firstInk, 50);
+    add();
+    const QRect second = caption()->paintedRect().toAlignedRect();
+    ASSERT_FALSE(first.intersects(second));
+    apply();
+    EXPECT_EQ(changedPixels(first), firstInk);
+    EXPECT_GT(changedPixels(second), 50);
+}
+
+TEST_F(CaptionPageFixture, CancelDropsTheCaptionAndRestoresTheBase) {
+    add();
+    apply();
+    add();
+    control<QPushButton>("sButton26")->click();
+    EXPECT_EQ(view.objectCount(), 0);
+    EXPECT_EQ(view.mouseMode(), ImageView::MouseMode::Scroll);
+    // The base copy was not refreshed by the apply: the photo is as it was on entering the page.
+    EXPECT_EQ(changedPixels(QRect(0, 0, 250, 120)), 0);
+}
+
+TEST_F(CaptionPageFixture, DoubleClickEditsInPlaceWithKeysAndEndsWithAutoSize) {
+    add();
+    const QRectF box = caption()->box();
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, view.toViewport(box.center()).toPoint());
+    auto* editor = view.findChild<QPlainTextEdit*>(QStringLiteral("CaptionEditor"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->textCursor().selectedText(), QStringLiteral("DOUBLE CLICK TO EDIT"));
+    QTest::keyClicks(editor, QStringLiteral("Hellp"));
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClicks(editor, QStringLiteral("o"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_EQ(caption()->text(), QStringLiteral("Hello"));
+    // The single line's box shrank to the short word; left edge and height stay.
+    EXPECT_LT(caption()->box().width(), box.width());
+    EXPECT_EQ(caption()->box().left(), box.left());
+    EXPECT_EQ(caption()->box().height(), box.height());
+    EXPECT_FALSE(editor->isVisible());
+}
+
+TEST_F(CaptionPageFixture, EnterStartsANewLineInATextBlockAndAClickOutsideEnds) {
+    answer = QMessageBox::Yes;
+    add();
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, view.toViewport(caption()->box().center()).toPoint());
+    auto* editor = view.findChild<QPlainTextEdit*>(QStringLiteral("CaptionEditor"));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("one"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClicks(editor, QStringLiteral("two"));
+    const double oneLine = [&] {
+        CaptionObject probe(CaptionObject::Kind::TextBlock, caption()->box(), caption()->settings());
+        probe.setText(QStringLiteral("one"));
+        probe.fitToText();
+        return probe.box().height();
+    }();
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.toViewport(QPointF(5, 5)).toPoint());
+    EXPECT_EQ(caption()->text(), QStringLiteral("one\ntwo"));
+    EXPECT_EQ(caption()->box().height(), 2 * oneLine) << "a block's height fits its two lines";
+}
