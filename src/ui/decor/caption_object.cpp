@@ -282,6 +282,8 @@ void CaptionObject::render(QPainter& p) const {
     p.restore();
 }
 
-void CaptionObject::paint(QPainter& p, bool /*selected*/) const { render(p); }
+void CaptionObject::paint(QPainter& p, bool /*selected*/) const {
+    if (!editing_) render(p);
+}
 
 }  // namespace vx::ui

@@ -34,6 +34,10 @@ public:
 
     /// The font the text is drawn with (pixel size from the point size at 96 pixels per inch).
     QFont font() const;
+    /// While the in-place editor is open the view leaves the caption out (the editor shows the
+    /// text); burning in still draws it.
+    void setEditing(bool on) { editing_ = on; }
+    bool isEditing() const { return editing_; }
     /// Auto-size: a single line's box width, a text block's box height fitted to the text.
     void fitToText();
 
@@ -61,6 +65,7 @@ private:
     QRectF box_;
     vx::decor::CaptionSettings settings_;
     QString text_;
+    bool editing_ = false;
     // Outline and shadow picture, made on demand; a move only shifts them.
     mutable bool pathValid_ = false;
     mutable QPainterPath path_;

@@ -156,12 +156,7 @@ void CaptionPage::apply() {
 }
 
 void CaptionPage::cancel() {
-    // The unfinished text goes with the caption.
-    if (editor_) {
-        editor_->hide();
-        editor_->deleteLater();
-        editor_ = nullptr;
-    }
+    // An open editor closes as the caption goes.
     view_->clearObjects();
     doc_.cancelPreview();
     view_->setMouseMode(ImageView::MouseMode::Scroll);

@@ -21,10 +21,21 @@ CaptionTextEditor::CaptionTextEditor(ImageView* view, CaptionObject* caption)
     QPalette pal = palette();
     pal.setColor(QPalette::Text, QColor(c.r, c.g, c.b));
     // A light ground keeps the letters readable over any photo while typing.
-    pal.setColor(QPalette::Base, QColor(255, 255, 255, 210));
+    pal.setColor(QPalette::Base, QColor(255, 255, 255, 170));
     setPalette(pal);
+    const vx::decor::CaptionAlign a = caption->settings().align;
+    QTextOption opt = document()->defaultTextOption();
+    opt.setAlignment(a == vx::decor::CaptionAlign::Right    ? Qt::AlignRight
+                     : a == vx::decor::CaptionAlign::Centre ? Qt::AlignHCenter
+                                                            : Qt::AlignLeft);
+    document()->setDefaultTextOption(opt);
+    caption->setEditing(true);
+    view->objectChanged();
     place();
     connect(view, &ImageView::viewChanged, this, &CaptionTextEditor::place);
+    // Whoever clears the view's objects (a mode switch, a cancel) ends the editing first, while
+    // the caption still exists.
+    connect(view, &ImageView::objectsAboutToBeCleared, this, &CaptionTextEditor::finish);
     selectAll();
     show();
     setFocus(Qt::OtherFocusReason);
@@ -47,6 +58,7 @@ void CaptionTextEditor::place() {
 void CaptionTextEditor::finish() {
     if (done_) return;
     done_ = true;
+    caption_->setEditing(false);
     caption_->setText(toPlainText());
     caption_->fitToText();
     view_->objectChanged();

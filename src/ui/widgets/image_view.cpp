@@ -188,6 +188,7 @@ void ImageView::addObject(std::unique_ptr<ViewObject> obj) {
 }
 
 void ImageView::clearObjects() {
+    if (!objects_.empty()) Q_EMIT objectsAboutToBeCleared();
     const bool hadSelection = !selectedObjects_.empty();
     if (drag_ == Drag::MoveObject || drag_ == Drag::ResizeObject) drag_ = Drag::None;
     objects_.clear();

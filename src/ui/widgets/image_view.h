@@ -121,6 +121,8 @@ signals:
     void objectSelectionChanged();
     /// An object was moved or resized with the mouse (the drag ended).
     void objectGeometryChanged(int index);
+    /// clearObjects() is about to delete every object (editors over them close now).
+    void objectsAboutToBeCleared();
     /// An object was double-clicked in the objects mouse mode.
     void objectDoubleClicked(int index);
 

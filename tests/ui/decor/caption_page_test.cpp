@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -218,4 +219,21 @@ TEST_F(CaptionPageFixture, EnterStartsANewLineInATextBlockAndAClickOutsideEnds) 
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.toViewport(QPointF(5, 5)).toPoint());
     EXPECT_EQ(caption()->text(), QStringLiteral("one\ntwo"));
     EXPECT_EQ(caption()->box().height(), 2 * oneLine) << "a block's height fits its two lines";
+}
+
+TEST_F(CaptionPageFixture, ClearingTheViewWhileEditingClosesTheEditorSafely) {
+    add();
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, view.toViewport(caption()->box().center()).toPoint());
+    QPointer<QPlainTextEdit> editor = view.findChild<QPlainTextEdit*>(QStringLiteral("CaptionEditor"));
+    ASSERT_FALSE(editor.isNull());
+    EXPECT_TRUE(caption()->isEditing());
+    QTest::keyClicks(editor, QStringLiteral("abc"));
+    // Someone else (a mode switch) clears the objects: the editor ends while the caption lives.
+    view.clearObjects();
+    EXPECT_FALSE(editor->isVisible());
+    view.setFocus();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(editor.isNull());
+    add();
+    EXPECT_EQ(caption()->text(), QStringLiteral("DOUBLE CLICK TO EDIT"));
 }
