@@ -234,7 +234,12 @@ void CaptionObject::fitToText() {
     layout.endLayout();
     // A little air at the ends, and never so narrow that the box cannot be grabbed.
     const double minimum = QFontMetricsF(font()).height();
-    setBox(QRectF(box_.left(), box_.top(), std::max(minimum, std::ceil(w) + 4), box_.height()));
+    const double fitted = std::max(minimum, std::ceil(w) + 4);
+    // The edge the alignment holds to stays put, so the text does not jump when editing ends.
+    double left = box_.left();
+    if (settings_.align == CaptionAlign::Right) left = box_.right() - fitted;
+    else if (settings_.align == CaptionAlign::Centre) left = std::round(box_.center().x() - fitted / 2);
+    setBox(QRectF(left, box_.top(), fitted, box_.height()));
 }
 
 void CaptionObject::buildShadow() const {

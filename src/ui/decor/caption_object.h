@@ -38,7 +38,8 @@ public:
     /// text); burning in still draws it.
     void setEditing(bool on) { editing_ = on; }
     bool isEditing() const { return editing_; }
-    /// Auto-size: a single line's box width, a text block's box height fitted to the text.
+    /// Auto-size: a single line's box width (keeping its left edge, centre or right edge as the
+    /// alignment holds the text), a text block's box height fitted to the text.
     void fitToText();
 
     /// The filled outline of the text in layer-0 pixels (shapes apply to single lines only).

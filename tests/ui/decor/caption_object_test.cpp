@@ -151,3 +151,26 @@ TEST(CaptionObject, MovingKeepsTheOutlineShape) {
     EXPECT_EQ(c.textPath().boundingRect(), before.translated(13, -4));
     EXPECT_EQ(c.box(), QRectF(13, -4, 300, 100));
 }
+
+TEST(CaptionObject, AutoSizeKeepsTheEdgeTheAlignmentHolds) {
+    const QRectF box(100, 50, 400, 40);
+    for (CaptionAlign a : {CaptionAlign::Left, CaptionAlign::Right, CaptionAlign::Centre, CaptionAlign::Justify}) {
+        CaptionSettings s = dejaVu();
+        s.align = a;
+        CaptionObject c(CaptionObject::Kind::SingleLine, box, s);
+        c.setText(QStringLiteral("Hi"));
+        c.fitToText();
+        const QRectF b = c.box();
+        EXPECT_LT(b.width(), 100) << int(a);
+        EXPECT_EQ(b.top(), box.top());
+        EXPECT_EQ(b.height(), box.height());
+        // The text stays inside the fitted box.
+        EXPECT_TRUE(b.adjusted(-1, -1, 1, 1).contains(c.textPath().boundingRect())) << int(a);
+        switch (a) {
+        case CaptionAlign::Left:
+        case CaptionAlign::Justify: EXPECT_EQ(b.left(), box.left()); break;
+        case CaptionAlign::Right: EXPECT_EQ(b.right(), box.right()); break;
+        case CaptionAlign::Centre: EXPECT_NEAR(b.center().x(), box.center().x(), 1); break;
+        }
+    }
+}

@@ -194,9 +194,10 @@ TEST_F(CaptionPageFixture, DoubleClickEditsInPlaceWithKeysAndEndsWithAutoSize) {
     QTest::keyClicks(editor, QStringLiteral("o"));
     QTest::keyClick(editor, Qt::Key_Escape);
     EXPECT_EQ(caption()->text(), QStringLiteral("Hello"));
-    // The single line's box shrank to the short word; left edge and height stay.
+    // The single line's box shrank to the short word around its centre (the text is centred);
+    // the height stays.
     EXPECT_LT(caption()->box().width(), box.width());
-    EXPECT_EQ(caption()->box().left(), box.left());
+    EXPECT_NEAR(caption()->box().center().x(), box.center().x(), 1);
     EXPECT_EQ(caption()->box().height(), box.height());
     EXPECT_FALSE(editor->isVisible());
 }
