@@ -61,6 +61,20 @@ std::vector<int> numberList(const std::string& key, const std::string& text, siz
     return out;
 }
 
+// The entry of the font box a name stands for: the entry itself, or the family an entry shows
+// with its foundry ("C059" for "C059 [UKWN]"), in any case. Empty when no font has the name.
+QString installedFamily(const QString& name) {
+    const QStringList families = QFontDatabase::families();
+    for (const QString& f : families)
+        if (f == name) return f;
+    for (const QString& f : families) {
+        const qsizetype bracket = f.indexOf(QLatin1String(" ["));
+        const QString bare = bracket < 0 ? f : f.left(bracket);
+        if (f.compare(name, Qt::CaseInsensitive) == 0 || bare.compare(name, Qt::CaseInsensitive) == 0) return f;
+    }
+    return {};
+}
+
 struct Request {
     std::string in, out;
     QString text;
@@ -94,9 +108,9 @@ Request parse(const std::vector<std::string>& args) {
             const std::string key = v.substr(0, eq), value = v.substr(eq + 1);
             if (key == "FontKind") {
                 ensureFontEngine();
-                if (!QFontDatabase::families().contains(QString::fromStdString(value)))
-                    throw Usage{"FontKind: no installed font '" + value + "'"};
-                r.settings.fontFamily = value;
+                const QString family = installedFamily(QString::fromStdString(value));
+                if (family.isEmpty()) throw Usage{"FontKind: no installed font '" + value + "'"};
+                r.settings.fontFamily = family.toStdString();
                 haveFont = true;
             } else if (key == "FontSize") {
                 r.settings.fontSize = wholeNumber(key, value, decor::kCaptionFontSizeMin, decor::kCaptionFontSizeMax);

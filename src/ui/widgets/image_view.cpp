@@ -301,6 +301,8 @@ void ImageView::paintEvent(QPaintEvent* e) {
                                .adjusted(-1, -1, 1, 1);
     drawLayers(p, visible);
     p.setRenderHint(QPainter::Antialiasing, true);
+    // Objects end up in layer 0's pixels: what lies beyond the picture is not shown either.
+    p.setClipRect(QRectF(0, 0, stack_->layer(0).width, stack_->layer(0).height), Qt::IntersectClip);
     for (int i = 0; i < objectCount(); ++i) objects_[size_t(i)]->paint(p, isObjectSelected(i));
     p.restore();
     drawLayerBoxes(p);

@@ -98,3 +98,20 @@ TEST_F(CliCaption, UnreadableInputIsAFileError) {
 
 }  // namespace
 }  // namespace vx::test
+
+namespace vx::test {
+namespace {
+
+TEST_F(CliCaption, FontKindTakesAFamilyInAnyCase) {
+    writeInput(200, 100);
+    const std::string a = dir + "/a.png", b = dir + "/b.png", c = dir + "/c.png";
+    ASSERT_EQ(runCli({"decor", "caption", in, a, "Font", "--set", "FontKind=DejaVu Sans"}).code, 0);
+    ASSERT_EQ(runCli({"decor", "caption", in, b, "Font", "--set", "FontKind=dejavu sans"}).code, 0);
+    ASSERT_EQ(runCli({"decor", "caption", in, c, "Font", "--set", "FontKind=DejaVu Serif"}).code, 0);
+    const Image ia = document::readImage(a), ib = document::readImage(b), ic = document::readImage(c);
+    EXPECT_EQ(differing(ia, ib), 0);
+    EXPECT_GT(differing(ia, ic), 20) << "another family draws other letters";
+}
+
+}  // namespace
+}  // namespace vx::test

@@ -238,3 +238,48 @@ TEST_F(CaptionPageFixture, ClearingTheViewWhileEditingClosesTheEditorSafely) {
     add();
     EXPECT_EQ(caption()->text(), QStringLiteral("DOUBLE CLICK TO EDIT"));
 }
+
+TEST_F(CaptionPageFixture, SettingsGoToTheLastSelectedOfSeveralObjects) {
+    add();
+    // A second caption beside the page's own, selected after it.
+    view.addObject(std::make_unique<CaptionObject>(CaptionObject::Kind::SingleLine, QRectF(10, 10, 100, 20),
+                                                   caption(0)->settings()));
+    view.setObjectSelected(1, true);
+    ASSERT_EQ(view.selectedObjects(), (std::vector<int>{0, 1}));
+    control<QComboBox>("FontPosa")->setCurrentIndex(0);
+    EXPECT_EQ(caption(1)->settings().align, vx::decor::CaptionAlign::Left);
+    EXPECT_EQ(caption(0)->settings().align, vx::decor::CaptionAlign::Centre);
+}
+
+TEST_F(CaptionPageFixture, TheViewShowsTheCaptionWhereTheBurnPutsIt) {
+    view.setZoom(100);
+    add();
+    control<QSpinBox>("FontSize")->setValue(24);
+    view.deselectObjects();  // no handles over the letters
+    const QImage shown = view.viewport()->grab().toImage();
+    const QRectF painted = caption()->paintedRect();
+    const QRect onScreen = QRectF(view.toViewport(painted.topLeft()), view.toViewport(painted.bottomRight())).toAlignedRect();
+    // Orange text pixels (255, 115, 47) appear inside the caption's area of the viewport and
+    // nowhere above it; the letters beyond the picture's edges are cut off as the burn cuts them.
+    auto orange = [&](const QRect& r) {
+        int n = 0;
+        for (int y = std::max(0, r.top()); y <= std::min(shown.height() - 1, r.bottom()); ++y)
+            for (int x = std::max(0, r.left()); x <= std::min(shown.width() - 1, r.right()); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                if (c.red() > 200 && c.green() > 80 && c.green() < 150 && c.blue() < 90) ++n;
+            }
+        return n;
+    };
+    EXPECT_GT(orange(onScreen), 30);
+    EXPECT_EQ(orange(QRect(0, 0, shown.width(), onScreen.top() - 1)), 0);
+    apply();
+    int burnt = 0;
+    const vx::Image& img = doc.workingImage();
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const vx::Bgr p = img.at(x, y);
+            if (p.r > 200 && p.g > 80 && p.g < 150 && p.b < 90) ++burnt;
+        }
+    // The same shapes at zoom 100: as many full-colour pixels, within a few for edge rounding.
+    EXPECT_NEAR(burnt, orange(onScreen), orange(onScreen) / 20 + 3);
+}
