@@ -63,8 +63,8 @@ std::vector<CurvePoint> captionCurve(CaptionShape shape);
 /// The line the middles of the glyphs run along, in absolute coordinates: the shape's curve laid
 /// into the baseline box (left, top, width, height) and moved by `rise`, half a glyph's height, to
 /// the glyphs' side: an upper arc grows by it (the glyphs stand outside), a lower arc shrinks by it
-/// (they stand inside the bowl, so its narrow ends stay free of loops), the wave and the straight
-/// line move up. Straight gives the two ends of a horizontal line.
+/// (they stand inside the bowl, so its narrow ends stay free of loops), the wave moves up. Straight
+/// gives the two ends of a horizontal line `rise` above the baseline box's bottom edge.
 std::vector<CurvePoint> captionMidline(CaptionShape shape, double left, double top, double width, double height,
                                        double rise);
 

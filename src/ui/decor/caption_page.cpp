@@ -143,10 +143,16 @@ void CaptionPage::addCaption() {
 
 void CaptionPage::apply() {
     finishEditing();
-    doc_.beginUndoable("Undo Text");
     std::vector<const CaptionObject*> captions;
     for (int i = 0; i < view_->objectCount(); ++i)
         if (auto* c = dynamic_cast<const CaptionObject*>(view_->object(i))) captions.push_back(c);
+    if (captions.empty()) {
+        // A second press after the burn-in would make the captioned picture the undo copy and
+        // so lose the way back to the photo without the caption: nothing to draw, no undo step.
+        view_->setMouseMode(ImageView::MouseMode::Scroll);
+        return;
+    }
+    doc_.beginUndoable("Undo Text");
     burnCaptions(doc_.workingImage(), captions);
     view_->clearObjects();
     view_->setMouseMode(ImageView::MouseMode::Scroll);

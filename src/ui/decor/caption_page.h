@@ -43,7 +43,8 @@ public:
     void addCaption();
     /// The settings to the last selected caption, or to the next caption's defaults.
     void applySettings();
-    /// "Použít": burns every caption into the working image as the step "Undo Text".
+    /// "Použít": burns every caption into the working image as the step "Undo Text". Without a
+    /// caption it records no step, so Undo still removes the caption burnt in last.
     void apply();
     /// "Zrušit": the shared cancel of the decoration pages.
     void cancel();

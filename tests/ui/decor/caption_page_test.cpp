@@ -283,3 +283,13 @@ TEST_F(CaptionPageFixture, TheViewShowsTheCaptionWhereTheBurnPutsIt) {
     // The same shapes at zoom 100: as many full-colour pixels, within a few for edge rounding.
     EXPECT_NEAR(burnt, orange(onScreen), orange(onScreen) / 20 + 3);
 }
+
+TEST_F(CaptionPageFixture, ApplyWithoutACaptionKeepsTheWayBackToThePhoto) {
+    add();
+    apply();
+    const vx::Image captioned = doc.workingImage();
+    apply();  // pressed again: nothing to burn
+    EXPECT_EQ(doc.workingImage().at(125, 90), captioned.at(125, 90));
+    ASSERT_TRUE(doc.undo());
+    EXPECT_EQ(changedPixels(QRect(0, 0, 250, 120)), 0) << "Undo still removes the caption";
+}
