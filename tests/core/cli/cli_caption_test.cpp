@@ -115,3 +115,22 @@ TEST_F(CliCaption, FontKindTakesAFamilyInAnyCase) {
 
 }  // namespace
 }  // namespace vx::test
+
+namespace vx::test {
+namespace {
+
+TEST_F(CliCaption, CheckingTheArgumentsReadsAndWritesNothing) {
+    writeInput(10, 10);
+    const std::string out = dir + "/out.png";
+    std::ostringstream o, e;
+    EXPECT_EQ(cli::checkArguments({"decor", "caption", dir + "/missing.png", out, "x", "--block", "--set",
+                                   "FontShad=1"},
+                                  o, e),
+              0)
+        << e.str();
+    EXPECT_EQ(cli::checkArguments({"decor", "caption", in, out, "x", "--set", "FontPosa=9"}, o, e), 2);
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+}  // namespace
+}  // namespace vx::test
