@@ -117,6 +117,7 @@ void CaptionPage::applySettings() {
         return;
     }
     target->setSettings(controlSettings());
+    if (editor_) editor_->refresh();
     view_->objectChanged();
 }
 

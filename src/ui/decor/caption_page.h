@@ -27,9 +27,9 @@ class CaptionPage : public QWidget {
 public:
     CaptionPage(ImageView* view, vx::document::Document& doc, QWidget* parent = nullptr);
 
-    /// Start-up: fills the font box with the installed families and picks its first entry
-    /// (a "Times New Roman CYR" found in the list is chosen and then left for the first one
-    /// unless it is "Arial", as the program always did).
+    /// Start-up: fills the font box with the installed families. A "Times New Roman CYR" in the
+    /// list is picked, then the first entry unless the pick is "Arial": in effect the box starts
+    /// at its first font.
     void fillFontBox();
     /// Entering the page: repaint the font box.
     void repaintFontBox();

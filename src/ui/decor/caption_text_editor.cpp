@@ -17,20 +17,9 @@ CaptionTextEditor::CaptionTextEditor(ImageView* view, CaptionObject* caption)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::Box);
-    const vx::Bgr c = caption->settings().colour;
-    QPalette pal = palette();
-    pal.setColor(QPalette::Text, QColor(c.r, c.g, c.b));
-    // A light ground keeps the letters readable over any photo while typing.
-    pal.setColor(QPalette::Base, QColor(255, 255, 255, 170));
-    setPalette(pal);
-    const vx::decor::CaptionAlign a = caption->settings().align;
-    QTextOption opt = document()->defaultTextOption();
-    opt.setAlignment(a == vx::decor::CaptionAlign::Right    ? Qt::AlignRight
-                     : a == vx::decor::CaptionAlign::Centre ? Qt::AlignHCenter
-                                                            : Qt::AlignLeft);
-    document()->setDefaultTextOption(opt);
     caption->setEditing(true);
     view->objectChanged();
+    applyLook();
     place();
     connect(view, &ImageView::viewChanged, this, &CaptionTextEditor::place);
     // Whoever clears the view's objects (a mode switch, a cancel) ends the editing first, while
@@ -39,6 +28,27 @@ CaptionTextEditor::CaptionTextEditor(ImageView* view, CaptionObject* caption)
     selectAll();
     show();
     setFocus(Qt::OtherFocusReason);
+}
+
+void CaptionTextEditor::applyLook() {
+    const vx::Bgr c = caption_->settings().colour;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Text, QColor(c.r, c.g, c.b));
+    // A light ground keeps the letters readable over any photo while typing.
+    pal.setColor(QPalette::Base, QColor(255, 255, 255, 170));
+    setPalette(pal);
+    const vx::decor::CaptionAlign a = caption_->settings().align;
+    QTextOption opt = document()->defaultTextOption();
+    opt.setAlignment(a == vx::decor::CaptionAlign::Right    ? Qt::AlignRight
+                     : a == vx::decor::CaptionAlign::Centre ? Qt::AlignHCenter
+                                                            : Qt::AlignLeft);
+    document()->setDefaultTextOption(opt);
+}
+
+void CaptionTextEditor::refresh() {
+    if (done_) return;
+    applyLook();
+    place();
 }
 
 void CaptionTextEditor::place() {

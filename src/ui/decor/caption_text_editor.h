@@ -18,6 +18,8 @@ public:
 
     /// Writes the text back, auto-sizes the caption, reports finished once and goes away.
     void finish();
+    /// Follows the caption's font, colour, alignment and box after they changed.
+    void refresh();
 
 signals:
     void finished();
@@ -28,6 +30,7 @@ protected:
 
 private:
     void place();
+    void applyLook();
 
     ImageView* view_;
     CaptionObject* caption_;

@@ -293,3 +293,15 @@ TEST_F(CaptionPageFixture, ApplyWithoutACaptionKeepsTheWayBackToThePhoto) {
     ASSERT_TRUE(doc.undo());
     EXPECT_EQ(changedPixels(QRect(0, 0, 250, 120)), 0) << "Undo still removes the caption";
 }
+
+TEST_F(CaptionPageFixture, TheOpenEditorFollowsANewSize) {
+    add();
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, view.toViewport(caption()->box().center()).toPoint());
+    auto* editor = view.findChild<QPlainTextEdit*>(QStringLiteral("CaptionEditor"));
+    ASSERT_NE(editor, nullptr);
+    const int before = editor->font().pixelSize();
+    control<QSpinBox>("FontSize")->setValue(40);
+    EXPECT_EQ(caption()->settings().fontSize, 40);
+    EXPECT_GT(editor->font().pixelSize(), before);
+    EXPECT_EQ(editor->font().pixelSize(), caption()->font().pixelSize());  // zoom 100
+}
