@@ -4,6 +4,9 @@
 
 #include "core/document/picture_io.h"
 
+// The caption command exists only with the Qt layer built (it needs Qt's font engine).
+#ifdef VX_HAVE_CAPTIONS
+
 namespace vx::test {
 namespace {
 
@@ -134,3 +137,5 @@ TEST_F(CliCaption, CheckingTheArgumentsReadsAndWritesNothing) {
 
 }  // namespace
 }  // namespace vx::test
+
+#endif  // VX_HAVE_CAPTIONS

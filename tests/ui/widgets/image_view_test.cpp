@@ -1,3 +1,4 @@
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -151,7 +152,7 @@ struct BoxObject : vx::ui::ViewObject {
     QRectF r;
     explicit BoxObject(QRectF rect) : r(rect) {}
     QRectF bounds() const override { return r; }
-    void paint(QPainter&, bool) const override {}
+    void paint(QPainter& p, bool) const override { p.fillRect(r, QColor(0, 0, 255)); }
     void moveBy(QPointF d) override { r.translate(d); }
     bool resizable() const override { return true; }
     void setBounds(const QRectF& b) override { r = b; }
@@ -221,4 +222,15 @@ TEST_F(ViewFixture, SelectAllAndClearingObjectsKeepTheSelectionConsistent) {
     EXPECT_EQ(view.objectCount(), 0);
     EXPECT_TRUE(view.selectedObjects().empty());
     EXPECT_FALSE(view.isObjectSelected(1));
+}
+
+TEST_F(ViewFixture, ObjectsAreCutAtThePicturesEdges) {
+    view.setZoom(100);
+    // Half over the picture's right edge (the picture is 200 x 100, red).
+    view.addObject(std::make_unique<BoxObject>(QRectF(180, 40, 40, 20)));
+    const QImage shown = view.viewport()->grab().toImage();
+    const QPoint inside = view.toViewport(QPointF(190, 50)).toPoint();
+    const QPoint beyond = view.toViewport(QPointF(210, 50)).toPoint();
+    EXPECT_EQ(shown.pixelColor(inside), QColor(0, 0, 255));
+    EXPECT_EQ(shown.pixelColor(beyond), view.background());
 }
