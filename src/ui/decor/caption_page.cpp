@@ -129,7 +129,7 @@ void CaptionPage::addCaption() {
     const int w = layers.current().image.width(), h = layers.current().image.height();
     sizeSpin_->setValue(vx::decor::newCaptionFontSize(layers.picture().width()));
     const QMessageBox::StandardButton answer = prompts().question(
-        this, QStringLiteral("Vexlane"), QStringLiteral("Do you want to add two or more string?"),
+        this, QStringLiteral("Potvrdit"), QStringLiteral("Do you want to add two or more string?"),
         QMessageBox::Yes | QMessageBox::No);
     const bool block = answer == QMessageBox::Yes;
     shapeBox_->setEnabled(!block);
