@@ -18,6 +18,9 @@
 #include "edit_command.h"
 #include "effect_command.h"
 #include "montage_command.h"
+#ifdef VX_HAVE_CAPTIONS
+#include "caption_command.h"
+#endif
 #ifdef VX_HAVE_EFFECTS
 #include "core/effects/effect_registry.h"
 #endif
@@ -49,7 +52,8 @@ const char* kUsageText =
     "       vexlane-cli montage IN OUT [--set Name=Value ...] [--picture FILE | --ready N] [--home DIR]\n"
     "       vexlane-cli decor clip IN OUT CLIP[@X,Y[,W,H]][%T] ... [--home DIR] [--background R,G,B]\n"
     "       vexlane-cli decor template IN OUT TEMPLATE [--portrait] [--place X,Y,W,H] [--home DIR] [--background R,G,B]\n"
-    "       vexlane-cli decor collage IN OUT TEMPLATE [--place X,Y,W,H] [--home DIR] [--background R,G,B]";
+    "       vexlane-cli decor collage IN OUT TEMPLATE [--place X,Y,W,H] [--home DIR] [--background R,G,B]\n"
+    "       vexlane-cli decor caption IN OUT TEXT [--block] [--box X0,Y0,X1,Y1] [--set Name=Value ...]";
 
 struct UsageError {
     std::string msg;
@@ -246,6 +250,10 @@ int dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         if (cmd == "op") return runOp(rest, err, parseOnly);
         if (cmd == "effect" || cmd == "effects") return runEffectCommand(rest, out, err, parseOnly);
         if (cmd == "edit") return runEditCommand(rest, out, err, parseOnly);
+#ifdef VX_HAVE_CAPTIONS
+        if (cmd == "decor" && !rest.empty() && rest[0] == "caption")
+            return runCaptionCommand(std::vector<std::string>(rest.begin() + 1, rest.end()), out, err, parseOnly);
+#endif
         if (cmd == "montage") return runMontageCommand(rest, out, err, parseOnly);
         if (cmd == "decor") return runDecor(rest, out, err, parseOnly);
         if (cmd == "ops") {

@@ -34,6 +34,7 @@
 #include "ui/app/view_panel.h"
 #include "ui/decor/accent_controls.h"
 #include "ui/decor/border_page.h"
+#include "ui/decor/caption_page.h"
 #include "ui/decor/cards_panel.h"
 #include "ui/decor/clip_art_page.h"
 #include "ui/decor/decoration_panel.h"
@@ -155,6 +156,7 @@ void MainWindow::connectDecorationPages() {
     connect(maskPage_, &MaskPage::message, this, toHint);
     connect(borderPage_, &BorderPage::message, this, toHint);
     connect(clipArtPage_, &ClipArtPage::message, this, toHint);
+    connect(captionPage_, &CaptionPage::message, this, toHint);
     connect(accentControls_, &AccentControls::message, this, toHint);
     mixPage_->setProgress(progress_.get());
     frameGeneratorPage_->setProgress(progress_.get());
@@ -196,6 +198,9 @@ void MainWindow::buildPanel(QWidget* central) {
     decorationPanel_->setPage(2, maskPage_);
     decorationPanel_->setPage(3, borderPage_);
     decorationPanel_->setPage(4, clipArtPage_);
+    captionPage_ = new CaptionPage(view_, doc_);
+    decorationPanel_->setPage(5, captionPage_);
+    captionPage_->fillFontBox();
     accentControls_ = new AccentControls(view_, doc_);
     cardsPanel_->setAccentControls(accentControls_);
     const struct {
@@ -512,6 +517,8 @@ void MainWindow::goToDecorPage(int page) {
 
 void MainWindow::decorPageChanged(int page) {
     decorPage_ = page;
+    // Captions not yet burnt in are a preview too: leaving their page drops them.
+    view_->clearObjects();
     if (doc_.previewPending()) doc_.discardPreview();
     doc_.commitToBase();
     if (const char* hint = vx::app::decorationPageHint(page); *hint) hintText_->setText(QString::fromUtf8(hint));
@@ -522,7 +529,9 @@ void MainWindow::modeChangeStep() {
         decorPage_ = *page;
         decorationPanel_->showPageQuietly(*page);
     }
+    view_->clearObjects();
     doc_.modeChangeStep();
+    if (mode_ == Mode::Captions) captionPage_->repaintFontBox();
     if (vx::app::showsCardPanel(mode_)) {
         cardsPanel_->show();
         cardsPanel_->raise();

@@ -32,6 +32,7 @@ namespace vx::ui {
 class AboutDialog;
 class AccentControls;
 class BorderPage;
+class CaptionPage;
 class ClipArtPage;
 class AutoEnhanceDialog;
 class CardsPanel;
@@ -204,6 +205,7 @@ private:
     MaskPage* maskPage_ = nullptr;
     BorderPage* borderPage_ = nullptr;
     ClipArtPage* clipArtPage_ = nullptr;
+    CaptionPage* captionPage_ = nullptr;
     AccentControls* accentControls_ = nullptr;
     TemplateComposer* templates_ = nullptr;
     QWidget* imageArea_ = nullptr;             // ImageArea

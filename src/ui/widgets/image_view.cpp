@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -187,8 +188,50 @@ void ImageView::addObject(std::unique_ptr<ViewObject> obj) {
 }
 
 void ImageView::clearObjects() {
+    if (!objects_.empty()) Q_EMIT objectsAboutToBeCleared();
+    const bool hadSelection = !selectedObjects_.empty();
+    if (drag_ == Drag::MoveObject || drag_ == Drag::ResizeObject) drag_ = Drag::None;
     objects_.clear();
+    selectedObjects_.clear();
     viewport()->update();
+    if (hadSelection) Q_EMIT objectSelectionChanged();
+}
+
+bool ImageView::isObjectSelected(int i) const {
+    return std::find(selectedObjects_.begin(), selectedObjects_.end(), i) != selectedObjects_.end();
+}
+
+void ImageView::setObjectSelected(int i, bool on) {
+    if (i < 0 || i >= objectCount() || isObjectSelected(i) == on) return;
+    if (on) selectedObjects_.push_back(i);
+    else selectedObjects_.erase(std::find(selectedObjects_.begin(), selectedObjects_.end(), i));
+    viewport()->update();
+    Q_EMIT objectSelectionChanged();
+}
+
+void ImageView::selectAllObjects() {
+    bool changed = false;
+    for (int i = 0; i < objectCount(); ++i)
+        if (!isObjectSelected(i)) {
+            selectedObjects_.push_back(i);
+            changed = true;
+        }
+    if (!changed) return;
+    viewport()->update();
+    Q_EMIT objectSelectionChanged();
+}
+
+void ImageView::deselectObjects() {
+    if (selectedObjects_.empty()) return;
+    selectedObjects_.clear();
+    viewport()->update();
+    Q_EMIT objectSelectionChanged();
+}
+
+int ImageView::objectAt(QPointF pic) const {
+    for (int i = objectCount() - 1; i >= 0; --i)
+        if (objects_[size_t(i)]->bounds().contains(pic)) return i;
+    return -1;
 }
 
 int ImageView::levelFor(int pixelW, int displayW) const {
@@ -258,9 +301,12 @@ void ImageView::paintEvent(QPaintEvent* e) {
                                .adjusted(-1, -1, 1, 1);
     drawLayers(p, visible);
     p.setRenderHint(QPainter::Antialiasing, true);
-    for (const auto& obj : objects_) obj->paint(p, false);
+    // Objects end up in layer 0's pixels: what lies beyond the picture is not shown either.
+    p.setClipRect(QRectF(0, 0, stack_->layer(0).width, stack_->layer(0).height), Qt::IntersectClip);
+    for (int i = 0; i < objectCount(); ++i) objects_[size_t(i)]->paint(p, isObjectSelected(i));
     p.restore();
     drawLayerBoxes(p);
+    drawObjectHandles(p);
     drawSelection(p);
 }
 
@@ -313,6 +359,58 @@ void ImageView::drawLayerBoxes(QPainter& p) {
                 p.drawRect(QRectF(pt - QPointF(kHandle / 2.0, kHandle / 2.0), QSizeF(kHandle, kHandle)));
         }
     }
+}
+
+void ImageView::drawObjectHandles(QPainter& p) {
+    if (mode_ != MouseMode::Objects) return;
+    p.setRenderHint(QPainter::Antialiasing, false);
+    for (int i : selectedObjects_) {
+        const QRectF b = objects_[size_t(i)]->bounds();
+        const QRectF r(toViewport(b.topLeft()), toViewport(b.bottomRight()));
+        QPen dash(Qt::black, 1, Qt::DashLine);
+        p.setPen(dash);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r);
+        if (!objects_[size_t(i)]->resizable()) continue;
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(Qt::white);
+        const QPointF c[8] = {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft(),
+                              QPointF(r.center().x(), r.top()), QPointF(r.right(), r.center().y()),
+                              QPointF(r.center().x(), r.bottom()), QPointF(r.left(), r.center().y())};
+        for (const QPointF& pt : c)
+            p.drawRect(QRectF(pt - QPointF(kHandle / 2.0, kHandle / 2.0), QSizeF(kHandle, kHandle)));
+    }
+    p.setBrush(Qt::NoBrush);
+}
+
+bool ImageView::pressOnObjects() {
+    // The handles of the selected objects first (the last selected on top), then the topmost object.
+    for (auto it = selectedObjects_.rbegin(); it != selectedObjects_.rend(); ++it) {
+        ViewObject* o = objects_[size_t(*it)].get();
+        if (!o->resizable()) continue;
+        const QRectF b = o->bounds();
+        handle_ = handleAt(QRectF(toViewport(b.topLeft()), toViewport(b.bottomRight())), pressPos_);
+        if (handle_ >= 0) {
+            drag_ = Drag::ResizeObject;
+            dragObject_ = *it;
+            startRect_ = b;
+            return true;
+        }
+    }
+    const int hit = objectAt(pressPicture_);
+    if (hit < 0) {
+        deselectObjects();
+        return false;
+    }
+    if (!(selectedObjects_.size() == 1 && selectedObjects_[0] == hit)) {
+        selectedObjects_.assign(1, hit);
+        Q_EMIT objectSelectionChanged();
+    }
+    drag_ = Drag::MoveObject;
+    dragObject_ = hit;
+    startRect_ = objects_[size_t(hit)]->bounds();
+    viewport()->update();
+    return true;
 }
 
 int ImageView::handleAt(const QRectF& r, QPointF pos) const {
@@ -369,6 +467,7 @@ void ImageView::mousePressEvent(QMouseEvent* e) {
         }
         return;
     }
+    if (mode_ == MouseMode::Objects && pressOnObjects()) return;
     if (mode_ == MouseMode::MoveLayers) {
         // The current layer's handles first, then the topmost selectable layer under the mouse.
         const int cur = stack_->currentIndex();
@@ -456,6 +555,18 @@ void ImageView::mouseMoveEvent(QMouseEvent* e) {
         viewport()->update();
         break;
     }
+    case Drag::MoveObject: {
+        ViewObject* o = objects_[size_t(dragObject_)].get();
+        // Whole pixels, as the boxes of layers move.
+        const QPointF target(std::round(startRect_.left() + d.x()), std::round(startRect_.top() + d.y()));
+        o->moveBy(target - o->bounds().topLeft());
+        viewport()->update();
+        break;
+    }
+    case Drag::ResizeObject:
+        objects_[size_t(dragObject_)]->setBounds(resized(startRect_, handle_, d, 0).toRect());
+        viewport()->update();
+        break;
     case Drag::None: break;
     }
 }
@@ -469,6 +580,14 @@ void ImageView::mouseReleaseEvent(QMouseEvent* e) {
         updateScrollBars();
         Q_EMIT layerGeometryChanged(dragLayer_);
     }
+    if (was == Drag::MoveObject || was == Drag::ResizeObject) Q_EMIT objectGeometryChanged(dragObject_);
+}
+
+void ImageView::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton || mode_ != MouseMode::Objects || !stack_) return;
+    drag_ = Drag::None;
+    const int hit = objectAt(toPicture(e->position()));
+    if (hit >= 0) Q_EMIT objectDoubleClicked(hit);
 }
 
 void ImageView::wheelEvent(QWheelEvent* e) {

@@ -2,7 +2,8 @@
 // `ImageView`: the layered image view (the main view "Imaga" and the smaller views of the pages).
 // Shows a LayerStack with a real-valued zoom, scroll bars, a background colour and three mouse
 // modes: scroll only, one rectangular selection (optionally with a fixed aspect ratio, animated,
-// the outside area shaded), and moving / resizing layers by their boxes and handles.
+// the outside area shaded), moving / resizing layers by their boxes and handles, and selecting,
+// moving and resizing the objects drawn over the layers (captions).
 //
 // Drawing goes through a per-layer pyramid of halved copies: each paint takes the level that just
 // covers the zoom, so a 24-megapixel layer 0 at 19 % draws a 1500 x 1000 copy, and dragging an
@@ -29,12 +30,16 @@ public:
     /// `p` is set up in layer-0 pixel coordinates.
     virtual void paint(QPainter& p, bool selected) const = 0;
     virtual void moveBy(QPointF delta) = 0;
+    /// Whether the handles of a selected object resize it.
+    virtual bool resizable() const { return false; }
+    /// The new bounds after a drag of a handle (layer-0 pixels); called only when resizable().
+    virtual void setBounds(const QRectF& /*r*/) {}
 };
 
 class ImageView : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    enum class MouseMode { Scroll, Select, MoveLayers };
+    enum class MouseMode { Scroll, Select, MoveLayers, Objects };
 
     explicit ImageView(QWidget* parent = nullptr);
     ~ImageView() override;
@@ -83,6 +88,17 @@ public:
     void clearObjects();
     int objectCount() const { return int(objects_.size()); }
     ViewObject* object(int i) const { return objects_.at(size_t(i)).get(); }
+    /// Object selection (the objects mouse mode): selected objects show handles.
+    bool isObjectSelected(int i) const;
+    void setObjectSelected(int i, bool on);
+    void selectAllObjects();
+    void deselectObjects();
+    /// Indexes of the selected objects, in the order they were selected (the last one last).
+    std::vector<int> selectedObjects() const { return selectedObjects_; }
+    /// Topmost object whose bounds hold the picture point, -1 for none.
+    int objectAt(QPointF picturePos) const;
+    /// An object's bounds (or drawing) changed: repaint.
+    void objectChanged() { viewport()->update(); }
 
     /// Mapping between viewport and layer-0 coordinates at the current zoom and scroll.
     QPointF toPicture(QPointF viewportPos) const;
@@ -101,6 +117,14 @@ signals:
     /// A layer became current by a click.
     void currentLayerChanged(int index);
     void deletePressed();
+    /// Objects were selected or deselected (by the mouse or by a call).
+    void objectSelectionChanged();
+    /// An object was moved or resized with the mouse (the drag ended).
+    void objectGeometryChanged(int index);
+    /// clearObjects() is about to delete every object (editors over them close now).
+    void objectsAboutToBeCleared();
+    /// An object was double-clicked in the objects mouse mode.
+    void objectDoubleClicked(int index);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -110,6 +134,7 @@ protected:
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
+    void mouseDoubleClickEvent(QMouseEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
 
 private:
@@ -119,7 +144,7 @@ private:
         bool alpha = false;
         QVector<QImage> levels;          // level k: about 1 / 2^k of the pixel size
     };
-    enum class Drag { None, Pan, NewSelection, MoveSelection, ResizeSelection, MoveLayer, ResizeLayer };
+    enum class Drag { None, Pan, NewSelection, MoveSelection, ResizeSelection, MoveLayer, ResizeLayer, MoveObject, ResizeObject };
 
     void updateScrollBars();
     QPointF origin() const;  // viewport position of the scene's top-left corner
@@ -127,6 +152,8 @@ private:
     void drawLayers(QPainter& p, const QRectF& visiblePicture);
     void drawSelection(QPainter& p);
     void drawLayerBoxes(QPainter& p);
+    void drawObjectHandles(QPainter& p);
+    bool pressOnObjects();  // the objects mode's press; false when nothing was hit
     /// Handle 0..7 (corners and edge middles) of a rectangle under a viewport point, -1 for none.
     int handleAt(const QRectF& viewRect, QPointF pos) const;
     QRectF resized(const QRectF& start, int handle, QPointF delta, double aspect) const;
@@ -134,6 +161,8 @@ private:
     vx::document::LayerStack* stack_ = nullptr;
     std::vector<Cache> caches_;
     std::vector<std::unique_ptr<ViewObject>> objects_;
+    std::vector<int> selectedObjects_;
+    int dragObject_ = -1;
     double zoom_ = 100;
     QColor background_ = QColor(128, 128, 128);
     MouseMode mode_ = MouseMode::Scroll;

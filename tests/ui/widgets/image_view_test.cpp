@@ -1,3 +1,4 @@
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -142,4 +143,94 @@ TEST_F(ViewFixture, EmptyPictureIsOneByOne) {
     EXPECT_TRUE(view.isEmptyPicture());
     view.setLayers(&stack);
     EXPECT_FALSE(view.isEmptyPicture());
+}
+
+namespace {
+
+// A plain rectangle standing in for a caption.
+struct BoxObject : vx::ui::ViewObject {
+    QRectF r;
+    explicit BoxObject(QRectF rect) : r(rect) {}
+    QRectF bounds() const override { return r; }
+    void paint(QPainter& p, bool) const override { p.fillRect(r, QColor(0, 0, 255)); }
+    void moveBy(QPointF d) override { r.translate(d); }
+    bool resizable() const override { return true; }
+    void setBounds(const QRectF& b) override { r = b; }
+};
+
+void dragOn(QWidget* w, QPoint a, QPoint b) {
+    QTest::mousePress(w, Qt::LeftButton, {}, a);
+    QMouseEvent move(QEvent::MouseMove, b, w->mapToGlobal(b), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, b);
+}
+
+}  // namespace
+
+TEST_F(ViewFixture, ObjectsAreSelectedByClickMovedAndResizedByHandles) {
+    view.setZoom(100);
+    view.addObject(std::make_unique<BoxObject>(QRectF(20, 20, 60, 30)));
+    view.addObject(std::make_unique<BoxObject>(QRectF(120, 20, 40, 40)));
+    view.setMouseMode(ImageView::MouseMode::Objects);
+    QSignalSpy selected(&view, &ImageView::objectSelectionChanged);
+    QSignalSpy moved(&view, &ImageView::objectGeometryChanged);
+
+    // A click on the second object selects it alone; dragging moves it by whole pixels.
+    dragOn(view.viewport(), view.toViewport(QPointF(130, 30)).toPoint(), view.toViewport(QPointF(140, 45)).toPoint());
+    EXPECT_EQ(view.selectedObjects(), std::vector<int>{1});
+    EXPECT_EQ(view.object(1)->bounds(), QRectF(130, 35, 40, 40));
+    EXPECT_EQ(view.object(0)->bounds(), QRectF(20, 20, 60, 30));
+    ASSERT_EQ(moved.count(), 1);
+    EXPECT_EQ(moved.at(0).at(0).toInt(), 1);
+
+    // Its bottom-right handle resizes it.
+    dragOn(view.viewport(), view.toViewport(QPointF(170, 75)).toPoint(), view.toViewport(QPointF(180, 85)).toPoint());
+    EXPECT_EQ(view.object(1)->bounds(), QRectF(130, 35, 50, 50));
+
+    // A click beside every object deselects.
+    const int before = selected.count();
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.toViewport(QPointF(100, 90)).toPoint());
+    EXPECT_TRUE(view.selectedObjects().empty());
+    EXPECT_GT(selected.count(), before);
+}
+
+TEST_F(ViewFixture, DoubleClickOnAnObjectIsReportedOnlyInTheObjectsMode) {
+    view.setZoom(100);
+    view.addObject(std::make_unique<BoxObject>(QRectF(20, 20, 60, 30)));
+    QSignalSpy spy(&view, &ImageView::objectDoubleClicked);
+    const QPoint on = view.toViewport(QPointF(40, 30)).toPoint();
+    view.setMouseMode(ImageView::MouseMode::Scroll);
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, on);
+    EXPECT_EQ(spy.count(), 0);
+    view.setMouseMode(ImageView::MouseMode::Objects);
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, view.toViewport(QPointF(150, 80)).toPoint());
+    EXPECT_EQ(spy.count(), 0);
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, on);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toInt(), 0);
+}
+
+TEST_F(ViewFixture, SelectAllAndClearingObjectsKeepTheSelectionConsistent) {
+    view.addObject(std::make_unique<BoxObject>(QRectF(0, 0, 10, 10)));
+    view.addObject(std::make_unique<BoxObject>(QRectF(5, 5, 10, 10)));
+    view.selectAllObjects();
+    EXPECT_EQ(view.selectedObjects(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(view.objectAt(QPointF(7, 7)), 1);  // the topmost
+    view.setObjectSelected(0, false);
+    EXPECT_EQ(view.selectedObjects(), std::vector<int>{1});
+    view.clearObjects();
+    EXPECT_EQ(view.objectCount(), 0);
+    EXPECT_TRUE(view.selectedObjects().empty());
+    EXPECT_FALSE(view.isObjectSelected(1));
+}
+
+TEST_F(ViewFixture, ObjectsAreCutAtThePicturesEdges) {
+    view.setZoom(100);
+    // Half over the picture's right edge (the picture is 200 x 100, red).
+    view.addObject(std::make_unique<BoxObject>(QRectF(180, 40, 40, 20)));
+    const QImage shown = view.viewport()->grab().toImage();
+    const QPoint inside = view.toViewport(QPointF(190, 50)).toPoint();
+    const QPoint beyond = view.toViewport(QPointF(210, 50)).toPoint();
+    EXPECT_EQ(shown.pixelColor(inside), QColor(0, 0, 255));
+    EXPECT_EQ(shown.pixelColor(beyond), view.background());
 }

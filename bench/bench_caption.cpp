@@ -1,0 +1,49 @@
+// Burning a caption into a 24-megapixel photo (6000 x 4000) with the default box and the start
+// size round(W / 100) + 14 = 74 points: the outline, the shadow and the painted part of the photo.
+// Needs Qt's font engine (offscreen platform, made here).
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+
+#include "core/decor/caption_layout.h"
+#include "ui/decor/caption_burn.h"
+#include "ui/decor/caption_object.h"
+#include "bench_support.h"
+
+namespace {
+
+using namespace vx;
+
+void fontEngine() {
+    if (QCoreApplication::instance()) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "vx_bench";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    (void)app;
+}
+
+void BM_CaptionBurn(benchmark::State& st) {
+    fontEngine();
+    constexpr int kW = 6000, kH = 4000;
+    const Image src = bench::noiseImage(kW, kH, 99);
+    decor::CaptionSettings s;
+    s.fontFamily = "DejaVu Sans";
+    s.fontSize = decor::newCaptionFontSize(kW);
+    s.shape = decor::CaptionShape(st.range(0));
+    s.shadow = st.range(1) != 0;
+    const decor::CaptionBox b = decor::newCaptionBox(kW, kH);
+    for (auto _ : st) {
+        Image img = src;
+        // A fresh caption each time: the outline and the shadow are made, not taken from a cache.
+        ui::CaptionObject c(ui::CaptionObject::Kind::SingleLine, QRectF(b.left, b.top, b.width(), b.height()), s);
+        c.setText(QString::fromUtf8("Příliš žluťoučký kůň — Съешь же ещё этих булок"));
+        ui::burnCaptions(img, {&c});
+        benchmark::DoNotOptimize(img.data());
+    }
+}
+BENCHMARK(BM_CaptionBurn)->ArgNames({"shape", "shadow"})->Args({0, 0})->Args({1, 0})->Args({0, 1})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,191 @@
+#include "caption_command.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <ostream>
+
+#include "cli_args.h"
+#include "core/base/file_util.h"
+#include "core/decor/caption_layout.h"
+#include "core/document/document.h"
+#include "core/document/picture_io.h"
+#include "ui/decor/caption_burn.h"
+#include "ui/decor/caption_object.h"
+
+namespace vx::cli {
+namespace {
+
+using decor::CaptionSettings;
+
+struct Usage {
+    std::string msg;
+};
+
+// Qt's fonts need a GUI application; the offscreen platform needs no display. Made once, only
+// when a caption is drawn, so the other commands start without Qt.
+void ensureFontEngine() {
+    if (QCoreApplication::instance()) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "vexlane-cli";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    (void)app;
+}
+
+int wholeNumber(const std::string& key, const std::string& text, int lo, int hi) {
+    size_t used = 0;
+    long v = 0;
+    try {
+        v = std::stol(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (text.empty() || used != text.size() || v < lo || v > hi)
+        throw Usage{key + " needs a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", got '" +
+                    text + "'"};
+    return int(v);
+}
+
+std::vector<int> numberList(const std::string& key, const std::string& text, size_t count, int lo, int hi) {
+    std::vector<int> out;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = text.find(',', start);
+        out.push_back(wholeNumber(key, text.substr(start, comma == std::string::npos ? std::string::npos : comma - start),
+                                  lo, hi));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    if (out.size() != count) throw Usage{key + " needs " + std::to_string(count) + " numbers separated by commas, got '" + text + "'"};
+    return out;
+}
+
+// The entry of the font box a name stands for: the entry itself, or the family an entry shows
+// with its foundry ("C059" for "C059 [UKWN]"), in any case. Empty when no font has the name.
+QString installedFamily(const QString& name) {
+    const QStringList families = QFontDatabase::families();
+    for (const QString& f : families)
+        if (f == name) return f;
+    for (const QString& f : families) {
+        const qsizetype bracket = f.indexOf(QLatin1String(" ["));
+        const QString bare = bracket < 0 ? f : f.left(bracket);
+        if (f.compare(name, Qt::CaseInsensitive) == 0 || bare.compare(name, Qt::CaseInsensitive) == 0) return f;
+    }
+    return {};
+}
+
+struct Request {
+    std::string in, out;
+    QString text;
+    bool block = false;
+    bool haveBox = false;
+    decor::CaptionBox box;
+    CaptionSettings settings;
+    bool haveSize = false;
+};
+
+Request parse(const std::vector<std::string>& args) {
+    Request r;
+    std::vector<std::string> pos;
+    bool haveFont = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--block") {
+            r.block = true;
+        } else if (a == "--box" || a == "--set") {
+            if (i + 1 >= args.size()) throw Usage{a + " needs a value"};
+            const std::string v = args[++i];
+            if (a == "--box") {
+                const std::vector<int> b = numberList("--box", v, 4, -1000000, 1000000);
+                if (b[2] <= b[0] || b[3] <= b[1]) throw Usage{"--box needs X0 < X1 and Y0 < Y1, got '" + v + "'"};
+                r.box = {b[0], b[1], b[2], b[3]};
+                r.haveBox = true;
+                continue;
+            }
+            const size_t eq = v.find('=');
+            if (eq == std::string::npos) throw Usage{"--set needs Name=Value, got '" + v + "'"};
+            const std::string key = v.substr(0, eq), value = v.substr(eq + 1);
+            if (key == "FontKind") {
+                ensureFontEngine();
+                const QString family = installedFamily(QString::fromStdString(value));
+                if (family.isEmpty()) throw Usage{"FontKind: no installed font '" + value + "'"};
+                r.settings.fontFamily = family.toStdString();
+                haveFont = true;
+            } else if (key == "FontSize") {
+                r.settings.fontSize = wholeNumber(key, value, decor::kCaptionFontSizeMin, decor::kCaptionFontSizeMax);
+                r.haveSize = true;
+            } else if (key == "FontName") {
+                r.settings.style = decor::CaptionStyle(wholeNumber(key, value, 0, 2));
+            } else if (key == "FontForma") {
+                r.settings.shape = decor::CaptionShape(wholeNumber(key, value, 0, 3));
+            } else if (key == "FontPosa") {
+                r.settings.align = decor::CaptionAlign(wholeNumber(key, value, 0, 3));
+            } else if (key == "FontColora") {
+                const std::vector<int> c = numberList(key, value, 3, 0, 255);
+                r.settings.colour = rgb(uint8_t(c[0]), uint8_t(c[1]), uint8_t(c[2]));
+            } else if (key == "FontShad") {
+                r.settings.shadow = wholeNumber(key, value, 0, 1) == 1;
+            } else {
+                throw Usage{"decor caption has no control '" + key + "'"};
+            }
+        } else if (a.rfind("--", 0) == 0) {
+            throw Usage{"unknown option " + a};
+        } else {
+            pos.push_back(a);
+        }
+    }
+    if (pos.size() != 3) throw Usage{"decor caption needs IN OUT TEXT"};
+    r.in = pos[0];
+    r.out = pos[1];
+    r.text = QString::fromUtf8(pos[2].c_str());
+    // A shell cannot easily pass a line break: "\n" in a block's text stands for one.
+    if (r.block) r.text.replace(QLatin1String("\\n"), QLatin1String("\n"));
+    if (!document::canWriteExtension(lowerExtension(r.out))) throw Usage{"cannot write the format of " + r.out};
+    if (!haveFont) {
+        // The font box starts at its first entry.
+        ensureFontEngine();
+        const QStringList families = QFontDatabase::families();
+        if (!families.isEmpty()) r.settings.fontFamily = families.front().toStdString();
+    }
+    return r;
+}
+
+}  // namespace
+
+int runCaptionCommand(const std::vector<std::string>& args, std::ostream&, std::ostream& err, bool parseOnly) {
+    Request r;
+    try {
+        r = parse(args);
+    } catch (const Usage& u) {
+        err << "vexlane-cli: " << oneLine(u.msg) << "\n";
+        return 2;
+    }
+    if (parseOnly) return 0;
+    document::Document doc;
+    try {
+        doc.openPicture(r.in);
+    } catch (const document::ImageIoError& e) {
+        err << "vexlane-cli: cannot read " << oneLine(e.what()) << "\n";
+        return 1;
+    }
+    Image& img = doc.workingImage();
+    if (!r.haveSize) r.settings.fontSize = decor::newCaptionFontSize(img.width());
+    const decor::CaptionBox b = r.haveBox ? r.box : decor::newCaptionBox(img.width(), img.height());
+    ui::CaptionObject caption(r.block ? ui::CaptionObject::Kind::TextBlock : ui::CaptionObject::Kind::SingleLine,
+                              QRectF(b.left, b.top, b.width(), b.height()), r.settings);
+    caption.setText(r.text);
+    // The text stands for what the user typed in place: the box is fitted to it as when editing
+    // ends, unless the command line gave the box.
+    if (!r.haveBox) caption.fitToText();
+    ui::burnCaptions(img, {&caption});
+    try {
+        document::writeImage(r.out, img);
+    } catch (const document::ImageIoError& e) {
+        err << "vexlane-cli: cannot write " << oneLine(e.what()) << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace vx::cli
