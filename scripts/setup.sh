@@ -15,6 +15,11 @@ PACKAGES=(
   fonts-dejavu-core
 )
 
+# Newer Debian releases split libheif's decoders into plugin packages; older ones link them in.
+for p in libheif-plugin-libde265 libheif-plugin-dav1d libheif-plugin-aomdec libheif-plugin-aomenc libheif-plugin-x265; do
+  if apt-cache show "$p" >/dev/null 2>&1; then PACKAGES+=("$p"); fi
+done
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
