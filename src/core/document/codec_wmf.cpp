@@ -1,5 +1,6 @@
 // Windows metafiles through libwmf: the picture is scanned for its extent, then drawn by libwmf's
-// own raster device at 72 dots per inch.
+// own raster device at 72 dots per inch, which hands the result over as PNG bytes. (The device can
+// also give its picture in memory, but it never frees that one again.)
 #include <libwmf/api.h>
 #include <libwmf/gd.h>
 
@@ -27,6 +28,12 @@ bool looksLikeWmf(const uint8_t* d, size_t n) {
            (le16(d + 4) == 0x0100 || le16(d + 4) == 0x0300);
 }
 
+int collect(void* context, char* buffer, int length) {
+    auto* out = static_cast<std::vector<uint8_t>*>(context);
+    if (length > 0) out->insert(out->end(), buffer, buffer + length);
+    return length;
+}
+
 void check(const wmfAPI* a, const char* what) {
     if (a->err != wmf_E_None) fail(std::string(what) + " (libwmf error " + std::to_string(int(a->err)) + ")");
 }
@@ -42,7 +49,12 @@ Image readWmf(const uint8_t* d, size_t n) {
     Api api;
     if (wmf_api_create(&api.a, flags, &opts) != wmf_E_None || !api.a) fail("WMF decoder");
     wmf_gd_t* dev = WMF_GD_GetData(api.a);
-    dev->type = wmf_gd_image;
+    if (!(dev->flags & WMF_GD_SUPPORTS_PNG)) fail("WMF decoder without its PNG output");
+    std::vector<uint8_t> png;
+    dev->type = wmf_gd_png;
+    dev->flags |= WMF_GD_OUTPUT_MEMORY | WMF_GD_OWN_BUFFER;  // through our sink, at the end of the play
+    dev->sink.context = &png;
+    dev->sink.function = collect;
     // libwmf only reads through the pointer, whatever its type says.
     if (wmf_mem_open(api.a, const_cast<uint8_t*>(d), long(n)) != wmf_E_None) fail("bad WMF file");
     wmfD_Rect box{};
@@ -58,25 +70,10 @@ Image readWmf(const uint8_t* d, size_t n) {
     dev->height = h;
     if (wmf_play(api.a, 0, &box) != wmf_E_None) check(api.a, "bad WMF data");
     check(api.a, "bad WMF data");
-    const int* px = dev->gd_image ? wmf_gd_image_pixels(dev->gd_image) : nullptr;
-    if (!px) fail("WMF decoder drew nothing");
-    // gd's true-colour pixel: 7 bits of transparency (0 opaque, 127 clear), then red, green, blue.
-    PictureBuilder pic{int(w), int(h)};
-    std::vector<uint8_t> bgra(size_t(w) * 4);
-    for (unsigned y = 0; y < h; ++y) {
-        const int* s = px + size_t(y) * w;
-        for (unsigned x = 0; x < w; ++x) {
-            const uint32_t p = uint32_t(s[x]);
-            const uint32_t clear = (p >> 24) & 0x7F;
-            uint8_t* o = bgra.data() + size_t(x) * 4;
-            o[0] = uint8_t(p);
-            o[1] = uint8_t(p >> 8);
-            o[2] = uint8_t(p >> 16);
-            o[3] = uint8_t(255 - (clear * 255 + 63) / 127);
-        }
-        pic.putBgra(int(y), bgra.data());
-    }
-    return pic.finish();
+    if (png.empty()) fail("WMF decoder drew nothing");
+    Image img = readPng(png.data(), png.size());
+    if (img.width() != int(w) || img.height() != int(h)) fail("WMF decoder drew at another size");
+    return img;
 }
 
 }  // namespace vx::document::codec
