@@ -15,6 +15,8 @@ extern "C" {
 #include <cstring>
 #include <string>
 
+#include "core/base/file_util.h"
+#include "core/document/picture_size.h"
 #include "picture_io_test_util.h"
 #include "support/test_support.h"
 
@@ -384,6 +386,22 @@ TEST(PictureIoModernReaders, FirstFrameOfAviMpegAndWmv) {
         // Cut inside the headers. (A cut inside the first picture's data can still give the picture
         // with the lost part filled in by the decoder, as players show it.)
         expectCutFilesRefused(c.name, Bytes(file.begin(), file.begin() + 20));
+    }
+}
+
+TEST(PictureIoModernReaders, HeaderSizeAgreesWithTheReader) {
+    const std::string dir = scratchDir("modern_sizes");
+    const Image src = noiseImage(37, 23, 3);
+    struct Case {
+        const char* name;
+        Bytes file;
+    };
+    const Case cases[] = {{"l.webp", webpOf(src, true)}, {"y.webp", webpOf(src, false)}, {"a.jxl", jxlOf(src)}, {"d.wmf", wmfOf()}};
+    for (const Case& c : cases) {
+        const std::string path = dir + "/" + c.name;
+        ASSERT_TRUE(writeFileAtomically(path, std::string_view(reinterpret_cast<const char*>(c.file.data()), c.file.size())));
+        const Image img = document::readImage(path);
+        EXPECT_EQ(document::readImageSize(path), (document::PictureSize{uint32_t(img.width()), uint32_t(img.height())})) << c.name;
     }
 }
 
