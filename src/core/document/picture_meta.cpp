@@ -17,12 +17,20 @@ namespace {
 
 constexpr size_t kExifHeader = 6;  // "Exif\0\0" before the TIFF structure
 
+// The XMP toolkit under Exiv2 is not reentrant: pictures are read and written on worker threads,
+// so every XMP call is serialised through this lock.
+std::mutex xmpMutex;
+void lockXmp(void*, bool lock) {
+    if (lock) xmpMutex.lock();
+    else xmpMutex.unlock();
+}
+
 void setUp() {
     static std::once_flag once;
     std::call_once(once, [] {
         // Exiv2 reports to stderr by default; a damaged tag is our business, not the terminal's.
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
-        Exiv2::XmpParser::initialize();
+        Exiv2::XmpParser::initialize(lockXmp, nullptr);
     });
 }
 
