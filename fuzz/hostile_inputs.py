@@ -333,6 +333,23 @@ def tiff_cut_after_row30(compress):
     return whole[:len(whole) - sum(len(s) for s in strips[31:])]
 
 
+def wmf_extent(w, h, inch):
+    """A placeable metafile header claiming w x h units at `inch` units per inch, and no drawing."""
+    head = struct.pack("<IHhhhhHI", 0x9AC6CDD7, 0, 0, 0, w, h, inch, 0)
+    s = 0
+    for i in range(0, 20, 2): s ^= struct.unpack("<H", head[i:i + 2])[0]
+    eof = struct.pack("<IH", 3, 0)
+    return head + struct.pack("<H", s) + struct.pack("<HHHIHIH", 1, 9, 0x300, (18 + len(eof)) // 2, 0, 3, 0) + eof
+
+
+def webp_lossless_header(w, h):
+    """A lossless WebP that claims w x h pixels in a handful of bytes."""
+    bits = (w - 1) | ((h - 1) << 14)
+    vp8l = b"\x2f" + struct.pack("<I", bits) + bytes(8)
+    chunk = b"VP8L" + struct.pack("<I", len(vp8l)) + vp8l
+    return b"RIFF" + struct.pack("<I", 4 + len(chunk)) + b"WEBP" + chunk
+
+
 def small_hostile_inputs():
     """(name, bytes) of hostile inputs small enough to be fuzzing seeds, each of which must be refused."""
     rnd = random.Random(99)
@@ -359,6 +376,8 @@ def small_hostile_inputs():
         ("tiff_cut_row30.tif", tiff_cut_after_row30(False)),
         ("tiff_deflate_cut_row30.tif", tiff_cut_after_row30(True)),
         ("tiff_ccitt_noise.tif", tiff(1728, 200, 1, 1, 0, 4, [bytes(rnd.getrandbits(8) for _ in range(4096))], 200)),
+        ("wmf_huge_extent.wmf", wmf_extent(32767, 32767, 1)),
+        ("webp_lossless_bomb.webp", webp_lossless_header(16384, 16384)),
     ]
 
 

@@ -5,7 +5,8 @@ file's extension. The replay test reads every seed: the valid ones must decode, 
 must give an error.
 
 usage: fuzz/make_corpus.py BUILD_DIR   (uses BUILD_DIR/bin/vexlane-cli for JPEG, GIF and TIFF and
-a C compiler with OpenJPEG for JPEG 2000)"""
+a C compiler with OpenJPEG for JPEG 2000, ImageMagick's /usr/bin/convert for WebP, HEIC and AVIF, and
+a C++ compiler with libjxl and FFmpeg's libraries for JPEG XL and the videos)"""
 import os, re, struct, subprocess, sys, tempfile, zlib
 
 import hostile_inputs
@@ -148,6 +149,23 @@ def main():
                 dst = os.path.join(tmp, "o." + ext)
                 subprocess.run([exe, dst, codec], check=True)
                 put("w." + ext, open(dst, "rb").read())
+        # WebP, HEIC and AVIF through ImageMagick; JPEG XL and the videos through their libraries.
+        for ext, fmt in (("webp", "webp"), ("heic", "heic"), ("avif", "avif")):
+            dst = os.path.join(tmp, "o." + ext)
+            if os.path.exists("/usr/bin/convert") and subprocess.run(
+                    ["/usr/bin/convert", src, "-quality", "60", fmt + ":" + dst]).returncode == 0:
+                put("w." + ext, open(dst, "rb").read())
+        xsrc = os.path.join(tmp, "newfmt.cpp")
+        open(xsrc, "w").write(NEWFMT_CPP)
+        exe = os.path.join(tmp, "newfmt")
+        libs = subprocess.run(["pkg-config", "--cflags", "--libs", "libjxl", "libavformat", "libavcodec", "libavutil", "libswscale"],
+                              capture_output=True, text=True).stdout.split()
+        if subprocess.run(["c++", xsrc, "-o", exe] + libs).returncode == 0:
+            for ext in ("jxl", "avi", "mpg", "wmv"):
+                dst = os.path.join(tmp, "o." + ext)
+                if subprocess.run([exe, dst, ext]).returncode == 0:
+                    put("w." + ext, open(dst, "rb").read())
+    put("w.wmf", wmf())
     for name, data in hostile_inputs.small_hostile_inputs():
         put("refused-" + name, data)
     total = sum(os.path.getsize(os.path.join(OUT, f)) for f in os.listdir(OUT))
@@ -156,6 +174,84 @@ def main():
     os.makedirs(ini, exist_ok=True)
     open(os.path.join(ini, "conf.ini"), "wb").write(b"[Base]\r\nLeft=10\r\nTop=-5\r\nSkin=Office 2007\r\nHex=0x1F\r\n\r\n[Other]\r\nk=v=w\r\n")
     open(os.path.join(ini, "template.ini"), "wb").write(b"; comment\n[Photo1]\nX=$10\nY= 20 \nW\n[photo1]\nH=+3\n")
+
+def wmf(bbox=(0, 0, 16, 12), inch=72):
+    """A placeable metafile: a red rectangle over the left half of its 16 x 12 units."""
+    head = struct.pack("<IHhhhhHI", 0x9AC6CDD7, 0, *bbox, inch, 0)
+    s = 0
+    for i in range(0, 20, 2): s ^= struct.unpack("<H", head[i:i + 2])[0]
+    head += struct.pack("<H", s)
+    rec = b""
+    def r(fn, *p):
+        nonlocal rec
+        rec += struct.pack("<IH", 3 + len(p), fn) + b"".join(struct.pack("<H", x) for x in p)
+    r(0x020B, 0, 0); r(0x020C, 12, 16); r(0x02FC, 0, 0xFF, 0, 0); r(0x02FA, 5, 0, 0, 0, 0)
+    r(0x012D, 0); r(0x012D, 1); r(0x041B, 12, 8, 0, 0); r(0)
+    return head + struct.pack("<HHHIHIH", 1, 9, 0x300, (18 + len(rec)) // 2, 2, 8, 0) + rec
+
+NEWFMT_CPP = r"""
+#include <jxl/encode.h>
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+static const int W = 16, H = 16;
+static int jxl(const char* path) {
+    std::vector<uint8_t> rgb(W * H * 3);
+    for (int i = 0; i < W * H * 3; ++i) rgb[i] = uint8_t(i * 37);
+    JxlEncoder* e = JxlEncoderCreate(nullptr);
+    JxlBasicInfo info; JxlEncoderInitBasicInfo(&info);
+    info.xsize = W; info.ysize = H; info.bits_per_sample = 8; info.num_color_channels = 3; info.uses_original_profile = JXL_TRUE;
+    JxlEncoderSetBasicInfo(e, &info);
+    JxlColorEncoding ce; JxlColorEncodingSetToSRGB(&ce, JXL_FALSE); JxlEncoderSetColorEncoding(e, &ce);
+    JxlEncoderFrameSettings* fs = JxlEncoderFrameSettingsCreate(e, nullptr);
+    JxlEncoderSetFrameLossless(fs, JXL_TRUE);
+    JxlPixelFormat pf{3, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
+    JxlEncoderAddImageFrame(fs, &pf, rgb.data(), rgb.size());
+    JxlEncoderCloseInput(e);
+    std::vector<uint8_t> out(1 << 16); uint8_t* next = out.data(); size_t avail = out.size();
+    if (JxlEncoderProcessOutput(e, &next, &avail) != JXL_ENC_SUCCESS) return 1;
+    FILE* f = fopen(path, "wb"); fwrite(out.data(), 1, next - out.data(), f); fclose(f);
+    return 0;
+}
+static int video(const char* path, const char* fmt, AVCodecID id) {
+    AVFormatContext* oc = nullptr;
+    if (avformat_alloc_output_context2(&oc, nullptr, fmt, path) < 0) return 1;
+    const AVCodec* codec = avcodec_find_encoder(id);
+    AVStream* st = avformat_new_stream(oc, nullptr);
+    AVCodecContext* c = avcodec_alloc_context3(codec);
+    c->width = W; c->height = H; c->pix_fmt = AV_PIX_FMT_YUV420P; c->time_base = AVRational{1, 25};
+    c->framerate = AVRational{25, 1}; c->gop_size = 1; c->bit_rate = 400000;
+    if (oc->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (avcodec_open2(c, codec, nullptr) < 0) return 1;
+    avcodec_parameters_from_context(st->codecpar, c); st->time_base = c->time_base;
+    if (avio_open(&oc->pb, path, AVIO_FLAG_WRITE) < 0 || avformat_write_header(oc, nullptr) < 0) return 1;
+    AVFrame* fr = av_frame_alloc(); fr->format = c->pix_fmt; fr->width = W; fr->height = H; av_frame_get_buffer(fr, 0);
+    for (int p = 0; p < 3; ++p) for (int y = 0; y < (p ? H / 2 : H); ++y) memset(fr->data[p] + y * fr->linesize[p], 60 + 50 * p + y, p ? W / 2 : W);
+    AVPacket* pkt = av_packet_alloc();
+    for (int i = 0; i <= 1; ++i) {
+        if (i == 0) { fr->pts = 0; avcodec_send_frame(c, fr); } else avcodec_send_frame(c, nullptr);
+        while (avcodec_receive_packet(c, pkt) == 0) {
+            av_packet_rescale_ts(pkt, c->time_base, st->time_base); pkt->stream_index = st->index;
+            av_interleaved_write_frame(oc, pkt);
+        }
+    }
+    av_write_trailer(oc); avio_closep(&oc->pb);
+    return 0;
+}
+int main(int argc, char** argv) {
+    const std::string k = argv[2];
+    if (k == "jxl") return jxl(argv[1]);
+    if (k == "avi") return video(argv[1], "avi", AV_CODEC_ID_MPEG4);
+    if (k == "mpg") return video(argv[1], "mpeg", AV_CODEC_ID_MPEG1VIDEO);
+    if (k == "wmv") return video(argv[1], "asf", AV_CODEC_ID_WMV2);
+    return 2;
+}
+"""
 
 J2K_C = r"""
 #include <openjpeg.h>

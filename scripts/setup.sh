@@ -7,11 +7,18 @@ cd "$(dirname "$0")/.."
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libjpeg-dev libpng-dev zlib1g-dev libtiff-dev libgif-dev libraw-dev libopenjp2-7-dev
+  libwebp-dev libheif-dev libjxl-dev libwmf-dev fonts-urw-base35
+  libavformat-dev libavcodec-dev libswscale-dev libexiv2-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-dejavu-core
 )
+
+# Newer Debian releases split libheif's decoders into plugin packages; older ones link them in.
+for p in libheif-plugin-libde265 libheif-plugin-dav1d libheif-plugin-aomdec libheif-plugin-aomenc libheif-plugin-x265; do
+  if apt-cache show "$p" >/dev/null 2>&1; then PACKAGES+=("$p"); fi
+done
 
 missing=()
 for p in "${PACKAGES[@]}"; do

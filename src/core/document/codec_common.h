@@ -197,6 +197,7 @@ std::vector<uint8_t> writeJpeg(const Image& img, const JpegWriteOptions& o);
 std::vector<uint8_t> writePng(const Image& img);
 std::vector<uint8_t> writeBmp(const Image& img);
 std::vector<uint8_t> writeGif(const Image& img);
-std::vector<uint8_t> writeTiff(const Image& img);
+/// `icc`, when given, is stored as the picture's colour profile.
+std::vector<uint8_t> writeTiff(const Image& img, const std::vector<uint8_t>* icc = nullptr);
 
 }  // namespace vx::document::codec

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "codec_common.h"
+#include "codec_tiff_deep.h"
 
 namespace vx::document::codec {
 namespace {
@@ -185,6 +186,7 @@ Image readTiff(const uint8_t* d, size_t n) {
     auto checkErrors = [&] {
         if (m.errors) tiffFail(m, "bad TIFF data");
     };
+    if (isDeepTiff(t)) return readDeepTiff(t, W, H, checkErrors);
     const bool rgb8Strips =
         havePhoto && photo == PHOTOMETRIC_RGB && bps == 8 && planar == PLANARCONFIG_CONTIG && !TIFFIsTiled(t);
     if (rgb8Strips && spp == 3 && TIFFScanlineSize(t) == tmsize_t(size_t(W) * 3)) {
@@ -272,7 +274,7 @@ Image readTiff(const uint8_t* d, size_t n) {
     return pic.finish();
 }
 
-std::vector<uint8_t> writeTiff(const Image& src) {
+std::vector<uint8_t> writeTiff(const Image& src, const std::vector<uint8_t>* icc) {
     // Only the 1-bit form needs a converted copy; a 24-bit picture is read as it is.
     Image converted;
     if (!src.is24Bit()) converted = toBgr24(src);
@@ -303,6 +305,7 @@ std::vector<uint8_t> writeTiff(const Image& src) {
             const uint16_t extra[1] = {EXTRASAMPLE_UNASSALPHA};
             TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, extra);
         }
+        if (icc && !icc->empty()) TIFFSetField(t, TIFFTAG_ICCPROFILE, uint32_t(icc->size()), icc->data());
         TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(t, 0));
         std::vector<uint8_t> line(size_t(img.width()) * spp);
         for (int y = 0; y < img.height(); ++y) {

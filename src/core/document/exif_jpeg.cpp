@@ -3,142 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "core/base/arith.h"
 
 namespace vx::document::exif {
-namespace {
-
-constexpr size_t kHeader = 6;               // "Exif\0\0"
-constexpr size_t kMaxPayload = 65533 - 2;   // segment length field counts itself
-
-// A view of the TIFF structure inside the APP1 payload; every access is bounds-checked.
-struct Tiff {
-    const uint8_t* t = nullptr;
-    size_t n = 0;
-    bool le = true;
-
-    bool ok(size_t off, size_t len) const { return off <= n && len <= n - off; }
-    uint32_t u16(size_t off) const { return le ? (t[off] | (t[off + 1] << 8)) : ((t[off] << 8) | t[off + 1]); }
-    uint32_t u32(size_t off) const {
-        return le ? (uint32_t(t[off]) | uint32_t(t[off + 1]) << 8 | uint32_t(t[off + 2]) << 16 | uint32_t(t[off + 3]) << 24)
-                  : (uint32_t(t[off]) << 24 | uint32_t(t[off + 1]) << 16 | uint32_t(t[off + 2]) << 8 | uint32_t(t[off + 3]));
-    }
-};
-
-std::optional<Tiff> open(const std::vector<uint8_t>& app1) {
-    if (app1.size() < kHeader + 8 || std::memcmp(app1.data(), "Exif\0\0", 6) != 0) return std::nullopt;
-    Tiff f{app1.data() + kHeader, app1.size() - kHeader, true};
-    if (f.t[0] == 'I' && f.t[1] == 'I') f.le = true;
-    else if (f.t[0] == 'M' && f.t[1] == 'M') f.le = false;
-    else return std::nullopt;
-    if (f.u16(2) != 42) return std::nullopt;
-    return f;
-}
-
-// Offset of the IFD's entry with `tag`, or 0.
-size_t findEntry(const Tiff& f, size_t ifd, uint32_t tag) {
-    if (!f.ok(ifd, 2)) return 0;
-    const uint32_t count = f.u16(ifd);
-    if (!f.ok(ifd + 2, size_t(count) * 12)) return 0;
-    for (uint32_t i = 0; i < count; ++i) {
-        const size_t e = ifd + 2 + size_t(i) * 12;
-        if (f.u16(e) == tag) return e;
-    }
-    return 0;
-}
-
-// Offset of the word holding IFD0's next-IFD link (the IFD1 offset), or 0.
-size_t nextLinkOf(const Tiff& f, size_t ifd) {
-    if (!f.ok(ifd, 2)) return 0;
-    const size_t link = ifd + 2 + size_t(f.u16(ifd)) * 12;
-    return f.ok(link, 4) ? link : 0;
-}
-
-struct Thumb {
-    size_t offEntry = 0, lenEntry = 0;  // entries of tags 0x0201 / 0x0202 in IFD1
-    size_t off = 0, len = 0;            // the thumbnail bytes in the TIFF structure
-};
-
-std::optional<Thumb> findThumb(const Tiff& f) {
-    const size_t link = nextLinkOf(f, f.u32(4));
-    if (!link) return std::nullopt;
-    const size_t ifd1 = f.u32(link);
-    if (ifd1 == 0) return std::nullopt;
-    Thumb th;
-    th.offEntry = findEntry(f, ifd1, 0x0201);
-    th.lenEntry = findEntry(f, ifd1, 0x0202);
-    if (!th.offEntry || !th.lenEntry) return std::nullopt;
-    auto value = [&](size_t e) { return f.u16(e + 2) == 3 ? f.u16(e + 8) : f.u32(e + 8); };
-    th.off = value(th.offEntry);
-    th.len = value(th.lenEntry);
-    if (th.len == 0 || !f.ok(th.off, th.len)) return std::nullopt;
-    return th;
-}
-
-void put16(uint8_t* p, uint32_t v, bool le) {
-    if (le) { p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); }
-    else { p[0] = uint8_t(v >> 8); p[1] = uint8_t(v); }
-}
-void put32(uint8_t* p, uint32_t v, bool le) {
-    if (le) { put16(p, v & 0xFFFF, true); put16(p + 2, v >> 16, true); }
-    else { put16(p, v >> 16, false); put16(p + 2, v & 0xFFFF, false); }
-}
-// Store a LONG value in an entry (turning a SHORT entry into a LONG one).
-void setLong(uint8_t* t, size_t e, uint32_t v, bool le) {
-    put16(t + e + 2, 4, le);
-    put32(t + e + 4, 1, le);
-    put32(t + e + 8, v, le);
-}
-
-}  // namespace
-
-int orientation(const std::vector<uint8_t>& app1) {
-    const auto f = open(app1);
-    if (!f) return 1;
-    const size_t e = findEntry(*f, f->u32(4), 0x0112);
-    if (!e || f->u16(e + 2) != 3) return 1;
-    const uint32_t o = f->u16(e + 8);
-    return o >= 1 && o <= 8 ? int(o) : 1;
-}
-
-bool hasThumbnail(const std::vector<uint8_t>& app1) {
-    const auto f = open(app1);
-    return f && findThumb(*f).has_value();
-}
-
-std::optional<std::vector<uint8_t>> rewrite(const std::vector<uint8_t>& app1, const std::vector<uint8_t>* thumbJpeg) {
-    auto f0 = open(app1);
-    if (!f0) return std::nullopt;
-    std::vector<uint8_t> out = app1;
-    Tiff f = *f0;
-    f.t = out.data() + kHeader;
-    uint8_t* t = out.data() + kHeader;
-    const size_t ifd0 = f.u32(4);
-    if (!f.ok(ifd0, 2)) return std::nullopt;
-    if (const size_t e = findEntry(f, ifd0, 0x0112); e && f.u16(e + 2) == 3) put16(t + e + 8, 1, f.le);
-
-    const auto th = findThumb(f);
-    if (!th) return out;
-    const size_t link = nextLinkOf(f, ifd0);
-    auto dropThumb = [&] { put32(t + link, 0, f.le); };
-    if (!thumbJpeg || thumbJpeg->empty()) {
-        dropThumb();
-        return out;
-    }
-    // The old thumbnail usually ends the block: cut it off; otherwise leave it as dead bytes.
-    size_t newOff = f.n;
-    if (th->off + th->len == f.n) newOff = th->off;
-    if (kHeader + newOff + thumbJpeg->size() > kMaxPayload) {
-        dropThumb();
-        return out;
-    }
-    setLong(t, th->offEntry, uint32_t(newOff), f.le);
-    setLong(t, th->lenEntry, uint32_t(thumbJpeg->size()), f.le);
-    out.resize(kHeader + newOff);
-    out.insert(out.end(), thumbJpeg->begin(), thumbJpeg->end());
-    return out;
-}
 
 Image applyOrientation(const Image& img, int o) {
     if (o <= 1 || o > 8 || img.empty()) return img;
@@ -205,15 +74,14 @@ Taps taps(int src, int dst) {
 }
 }  // namespace
 
+int thumbnailHeight(int w, int h) {
+    if (w <= 0 || h <= 0) return 1;
+    return std::max(1, int(Round(double(h) * 160 / w)));
+}
+
 Image thumbnailOf(const Image& img) {
     const int w = img.width(), h = img.height();
-    int tw = 160, th = 160;
-    if (w >= h) th = std::max(1, int(Round(double(h) * 160 / w)));
-    else tw = std::max(1, int(Round(double(w) * 160 / h)));
-    if (w <= tw && h <= th) {
-        tw = w;
-        th = h;
-    }
+    const int tw = 160, th = thumbnailHeight(w, h);
     const Taps tx = taps(w, tw), ty = taps(h, th);
     // Horizontal pass into doubles, then vertical; a 160-pixel picture makes this cheap.
     std::vector<double> mid(size_t(tw) * size_t(h) * 3);

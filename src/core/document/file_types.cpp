@@ -24,6 +24,14 @@ constexpr const char* kRaw[] = {"crw", "cr2", "cr3", "nef", "nrw", "raw", "pef",
                                 "arw", "mrw", "dcr", "dng", "rw2", "x3f", "kdc", "3fr", "erf", "mef", "mos",
                                 "ptx", "srw", "rwl", "iiq"};
 constexpr const char* kPsd[] = {"psd", "psb"};
+constexpr const char* kWmf[] = {"wmf"};
+constexpr const char* kAvi[] = {"avi"};
+constexpr const char* kMpeg[] = {"mpg", "mpeg", "mpe", "m1v", "m2v"};
+constexpr const char* kWmv[] = {"wmv", "asf"};
+constexpr const char* kWebP[] = {"webp"};
+constexpr const char* kHeif[] = {"heic", "heif", "hif"};
+constexpr const char* kAvif[] = {"avif"};
+constexpr const char* kJxl[] = {"jxl"};
 
 const FileType kRead[] = {
     {"TIFF", F::Tiff, kTiff},
@@ -34,6 +42,7 @@ const FileType kRead[] = {
     {"ICO", F::Ico, kIco},
     {"CUR", F::Ico, kCur},
     {"PNG", F::Png, kPng},
+    {"WMF", F::Wmf, kWmf},
     {"Targa", F::Tga, kTga},
     {"PXM/PPM/PGM/PBM", F::Pnm, kPnm},
     {"WBMP", F::Wbmp, kWbmp},
@@ -41,6 +50,14 @@ const FileType kRead[] = {
     {"Multipage PCX", F::Dcx, kDcx},
     {"Camera RAW", F::Raw, kRaw},
     {"Photoshop PSD", F::Psd, kPsd},
+    {"AVI", F::Avi, kAvi},
+    {"MPEG", F::Mpeg, kMpeg},
+    {"WMV", F::Wmv, kWmv},
+    // The formats phones and the web hand people today.
+    {"WebP", F::WebP, kWebP},
+    {"HEIC/HEIF", F::Heif, kHeif},
+    {"AVIF", F::Heif, kAvif},
+    {"JPEG XL", F::Jxl, kJxl},
 };
 
 const FileType kWrite[] = {

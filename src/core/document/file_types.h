@@ -7,7 +7,10 @@
 
 namespace vx::document {
 
-enum class PictureFormat { None, Jpeg, Png, Bmp, Gif, Tiff, Ico, Pcx, Dcx, Tga, Pnm, Wbmp, Psd, Jp2, Raw };
+enum class PictureFormat {
+    None, Jpeg, Png, Bmp, Gif, Tiff, Ico, Pcx, Dcx, Tga, Pnm, Wbmp, Psd, Jp2, Raw,
+    Wmf, Avi, Mpeg, Wmv, WebP, Heif, Jxl
+};
 
 struct FileType {
     const char* name;                          ///< as the dialogs list it ("Windows bitmap")

@@ -8,8 +8,10 @@
 
 #include "core/base/file_util.h"
 #include "codec_common.h"
+#include "codec_extra.h"
 #include "exif_jpeg.h"
 #include "file_types.h"
+#include "picture_meta.h"
 
 namespace vx::document {
 namespace {
@@ -29,6 +31,17 @@ Format sniffStrong(const uint8_t* d, size_t n) {
     if (starts(d, n, "8BPS", 4)) return Format::Psd;
     if (starts(d, n, "\0\0\0\x0CjP  \r\n\x87\n", 12) || starts(d, n, "\xFF\x4F\xFF\x51", 4)) return Format::Jp2;
     if (starts(d, n, "\xB1\x68\xDE\x3A", 4)) return Format::Dcx;
+    if (n >= 12 && starts(d, n, "RIFF", 4) && std::memcmp(d + 8, "WEBP", 4) == 0) return Format::WebP;
+    if (n >= 12 && starts(d, n, "RIFF", 4) && std::memcmp(d + 8, "AVI ", 4) == 0) return Format::Avi;
+    if (starts(d, n, "\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C", 16)) return Format::Wmv;
+    if (starts(d, n, "\0\0\x01\xBA", 4)) return Format::Mpeg;
+    if (starts(d, n, "\0\0\0\x0CJXL \r\n\x87\n", 12)) return Format::Jxl;
+    if (starts(d, n, "\xD7\xCD\xC6\x9A", 4)) return Format::Wmf;
+    if (n >= 12 && std::memcmp(d + 4, "ftyp", 4) == 0) {
+        static const char* const kBrands[] = {"heic", "heix", "hevc", "hevx", "heim", "heis", "mif1", "msf1", "avif", "avis"};
+        for (const char* b : kBrands)
+            if (std::memcmp(d + 8, b, 4) == 0) return Format::Heif;
+    }
     if (n >= 18 && d[0] == 'B' && d[1] == 'M') {
         const uint32_t hs = uint32_t(d[14] | (d[15] << 8) | (d[16] << 16) | (d[17] << 24));
         if (hs == 12 || hs == 40 || hs == 52 || hs == 56 || hs == 64 || hs == 108 || hs == 124) return Format::Bmp;
@@ -43,6 +56,8 @@ Format sniffAny(const uint8_t* d, size_t n) {
     if (n >= 6 && d[0] == 0 && d[1] == 0 && (d[2] == 1 || d[2] == 2) && d[3] == 0 && (d[4] | d[5])) return Format::Ico;
     if (n >= 128 && d[0] == 0x0A && d[1] <= 5 && d[2] <= 1) return Format::Pcx;
     if (n >= 3 && d[0] == 'P' && d[1] >= '1' && d[1] <= '6' && std::isspace(d[2])) return Format::Pnm;
+    if (n >= 2 && d[0] == 0xFF && d[1] == 0x0A) return Format::Jxl;
+    if (n >= 4 && d[0] == 0 && d[1] == 0 && d[2] == 1 && d[3] == 0xB3) return Format::Mpeg;
     return Format::None;
 }
 
@@ -52,19 +67,27 @@ bool hasNoSignature(Format f) { return f == Format::Tga || f == Format::Wbmp; }
 Image decode(Format f, const uint8_t* d, size_t n, PictureMeta* meta) {
     switch (f) {
         case Format::Jpeg: {
-            std::vector<uint8_t> exif;
-            Image img = readJpeg(d, n, &exif);
-            const int o = exif.empty() ? 1 : exif::orientation(exif);
+            PictureMeta m;
+            Image img = readJpeg(d, n, &m.exif);
+            const int o = m.orientation = m.exif.empty() ? 1 : meta::orientationOf(m.exif);
             if (meta) {
-                meta->exif = std::move(exif);
-                meta->orientation = o;
+                meta::readFrom(f, d, n, m);
+                *meta = std::move(m);
             }
             return o == 1 ? img : exif::applyOrientation(img, o);
         }
-        case Format::Png: return readPng(d, n);
+        case Format::Png: {
+            Image img = readPng(d, n);
+            if (meta) meta::readFrom(f, d, n, *meta);
+            return img;
+        }
         case Format::Bmp: return readBmp(d, n);
         case Format::Gif: return readGif(d, n);
-        case Format::Tiff: return readTiff(d, n);
+        case Format::Tiff: {
+            Image img = readTiff(d, n);
+            if (meta) meta::readFrom(f, d, n, *meta);
+            return img;
+        }
         case Format::Ico: return readIco(d, n);
         case Format::Pcx: return readPcx(d, n);
         case Format::Dcx: return readDcx(d, n);
@@ -74,12 +97,27 @@ Image decode(Format f, const uint8_t* d, size_t n, PictureMeta* meta) {
         case Format::Psd: return readPsd(d, n);
         case Format::Jp2: return readJp2(d, n);
         case Format::Raw: return readRaw(d, n);
+        case Format::Wmf: return readWmf(d, n);
+        case Format::Avi:
+        case Format::Mpeg:
+        case Format::Wmv: return readVideoFrame(d, n);
+        case Format::WebP: return readWebp(d, n, meta ? &meta->icc : nullptr);
+        case Format::Heif: return readHeif(d, n, meta ? &meta->icc : nullptr);
+        case Format::Jxl: return readJxl(d, n, meta ? &meta->icc : nullptr);
         case Format::None: break;
     }
     fail("unsupported picture type");
 }
 
+// An enhanced metafile: the EMR_HEADER record (type 1) with its " EMF" signature at byte 40.
+bool isEmf(const uint8_t* d, size_t n) { return n >= 44 && le32(d) == 1 && std::memcmp(d + 40, " EMF", 4) == 0; }
+
 Image readAs(Format byExt, const std::string& ext, const uint8_t* d, size_t n, PictureMeta* meta) {
+    // No renderer for enhanced metafiles is at hand; say so rather than "unknown picture type".
+    if ((ext == "emf" || byExt == Format::None || byExt == Format::Wmf) && isEmf(d, n))
+        fail("EMF pictures (enhanced metafiles) cannot be opened: there is no EMF renderer; "
+             "save the drawing as WMF, PNG or SVG in the program that made it");
+    if (ext == "emf") fail("EMF pictures (enhanced metafiles) cannot be opened: there is no EMF renderer");
     Format f = byExt;
     if (f == Format::None || hasNoSignature(f)) {
         // A known signature beats the name (a PNG saved as .tga).
@@ -106,24 +144,16 @@ std::vector<uint8_t> encode(Format f, const Image& img, const JpegParams& jp, co
     if (img.empty()) fail("empty picture");
     switch (f) {
         case Format::Jpeg: {
-            JpegWriteOptions o{jp.quality, jp.smoothing, jp.optimal, nullptr};
-            std::optional<std::vector<uint8_t>> exifBlock;
-            if (meta && !meta->exif.empty()) {
-                std::vector<uint8_t> thumb;
-                if (exif::hasThumbnail(meta->exif)) {
-                    JpegWriteOptions to;
-                    to.quality = 75;
-                    thumb = writeJpeg(exif::thumbnailOf(img), to);
-                }
-                exifBlock = exif::rewrite(meta->exif, thumb.empty() ? nullptr : &thumb);
-                if (exifBlock) o.exif = &*exifBlock;
-            }
-            return writeJpeg(img, o);
+            std::vector<uint8_t> bytes = writeJpeg(img, JpegWriteOptions{jp.quality, jp.smoothing, jp.optimal, nullptr});
+            return meta ? meta::embed(f, std::move(bytes), img, *meta) : bytes;
         }
-        case Format::Png: return writePng(img);
+        case Format::Png: {
+            std::vector<uint8_t> bytes = writePng(img);
+            return meta ? meta::embed(f, std::move(bytes), img, *meta) : bytes;
+        }
         case Format::Bmp: return writeBmp(img);
         case Format::Gif: return writeGif(img);
-        case Format::Tiff: return writeTiff(img);
+        case Format::Tiff: return writeTiff(img, meta && !meta->icc.empty() ? &meta->icc : nullptr);
         default: break;
     }
     fail("cannot write this picture type");

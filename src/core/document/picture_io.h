@@ -5,7 +5,8 @@
 //
 // Read: TIFF (first page), GIF (first frame), JPEG, PCX, DCX (first page), BMP/DIB, ICO and CUR
 // (largest image), PNG, Targa, PBM/PGM/PPM/PNM/PXM, WBMP, JPEG 2000 (.jp2 file and .j2k/.jpc/.j2c
-// code stream), Photoshop (merged composite) and camera raw. WMF/EMF and video are not read.
+// code stream), Photoshop (merged composite), camera raw, WMF, the first frame of AVI, MPEG and
+// WMV/ASF videos, WebP, HEIC/HEIF, AVIF and JPEG XL. EMF is refused with a message saying so.
 // A file whose bytes carry another format's signature (a JPEG saved as .png) is read as what it is.
 // An alpha plane comes back only when the file has real transparency.
 #include <cstdint>
@@ -45,6 +46,9 @@ struct JpegParams {
 struct PictureMeta {
     std::vector<uint8_t> exif;  ///< EXIF APP1 payload ("Exif\0\0" + TIFF), empty when none
     int orientation = 1;        ///< EXIF orientation as read (already applied to the pixels)
+    std::string xmp;            ///< XMP packet, empty when none
+    std::vector<uint8_t> iptc;  ///< IPTC-IIM datasets, empty when none
+    std::vector<uint8_t> icc;   ///< embedded ICC colour profile, empty when none
 };
 
 /// Read a picture. JPEG EXIF orientation is applied, so the result is upright. Pictures above

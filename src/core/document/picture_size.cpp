@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <jxl/decode.h>
 #include <libraw/libraw.h>
 
 #include <array>
@@ -163,6 +164,51 @@ std::optional<PictureSize> rawSize(const std::string& path) {
     return sized(std::max(s.raw_width, s.width), std::max(s.raw_height, s.height));
 }
 
+// WebP: the canvas of an extended file, or the frame header of a simple lossy or lossless one,
+// all within the first 30 bytes.
+std::optional<PictureSize> webpSize(const uint8_t* h) {
+    if (std::memcmp(h + 12, "VP8X", 4) == 0)
+        return sized(1 + (h[24] | h[25] << 8 | h[26] << 16), 1 + (h[27] | h[28] << 8 | h[29] << 16));
+    if (std::memcmp(h + 12, "VP8L", 4) == 0) {
+        if (h[20] != 0x2F) return std::nullopt;
+        const uint32_t bits = le32(h + 21);
+        return sized(1 + (bits & 0x3FFF), 1 + ((bits >> 14) & 0x3FFF));
+    }
+    if (std::memcmp(h + 12, "VP8 ", 4) == 0) {
+        if (h[23] != 0x9D || h[24] != 0x01 || h[25] != 0x2A) return std::nullopt;
+        return sized(le16(h + 26) & 0x3FFF, le16(h + 28) & 0x3FFF);
+    }
+    return std::nullopt;
+}
+
+// A placeable metafile's frame in pixels at 72 dots per inch, as the reader draws it.
+std::optional<PictureSize> wmfSize(const uint8_t* h) {
+    const int32_t left = int16_t(le16(h + 6)), top = int16_t(le16(h + 8));
+    const int32_t right = int16_t(le16(h + 10)), bottom = int16_t(le16(h + 12));
+    const uint32_t inch = le16(h + 14);
+    if (inch == 0) return std::nullopt;
+    const uint64_t w = uint64_t(std::abs(right - left)) * 72, ht = uint64_t(std::abs(bottom - top)) * 72;
+    return sized((w + inch / 2) / inch, (ht + inch / 2) / inch);
+}
+
+// JPEG XL: the basic information that opens the code stream, from the first 64 KB.
+std::optional<PictureSize> jxlSize(const Bytes& f) {
+    std::vector<uint8_t> head(size_t(64) << 10);
+    head.resize(f.readSome(0, head.data(), head.size()));
+    JxlDecoder* dec = JxlDecoderCreate(nullptr);
+    if (!dec) return std::nullopt;
+    std::optional<PictureSize> out;
+    JxlBasicInfo info{};
+    if (JxlDecoderSubscribeEvents(dec, JXL_DEC_BASIC_INFO) == JXL_DEC_SUCCESS &&
+        JxlDecoderSetInput(dec, head.data(), head.size()) == JXL_DEC_SUCCESS &&
+        JxlDecoderProcessInput(dec) == JXL_DEC_BASIC_INFO && JxlDecoderGetBasicInfo(dec, &info) == JXL_DEC_SUCCESS) {
+        const bool swap = info.orientation >= JXL_ORIENT_TRANSPOSE;
+        out = sized(swap ? info.ysize : info.xsize, swap ? info.xsize : info.ysize);
+    }
+    JxlDecoderDestroy(dec);
+    return out;
+}
+
 }  // namespace
 
 std::optional<PictureSize> readImageSize(const std::string& path) {
@@ -179,6 +225,9 @@ std::optional<PictureSize> readImageSize(const std::string& path) {
     if (is("II*\0", 4)) return tiffSize(f, true);
     if (is("MM\0*", 4)) return tiffSize(f, false);
     if (is("8BPS", 4)) return sized(be32(h + 18), be32(h + 14));
+    if (is("RIFF", 4) && std::memcmp(h + 8, "WEBP", 4) == 0) return webpSize(h);
+    if (is("\xD7\xCD\xC6\x9A", 4)) return wmfSize(h);
+    if (is("\xFF\x0A", 2) || is("\0\0\0\x0CJXL \r\n\x87\n", 12)) return jxlSize(f);
     if (is("BM", 2)) {
         const uint32_t header = le32(h + 14);  // the header sizes readImage knows BMP by
         if (header == 12) return sized(le16(h + 18), le16(h + 20));

@@ -15,10 +15,11 @@ struct PictureSize {
 
 /// The size in the header of the file's first picture, told by the bytes as readImage tells the
 /// format: JPEG, PNG, GIF (the screen grown to the first frame), BMP, TIFF (first page),
-/// Photoshop, PBM/PGM/PPM, and camera raw by extension (LibRaw's header). Reads headers only,
-/// in a bounded number of small reads (a hostile header cannot make it walk the whole file).
-/// None for a missing file, a broken header, and the formats it does not know (ICO, PCX, DCX,
-/// Targa, WBMP, JPEG 2000); readImage may still read those, within its own kMaxPixels limit.
+/// Photoshop, PBM/PGM/PPM, WebP, JPEG XL, placeable WMF (at 72 dots per inch), and camera raw by
+/// extension (LibRaw's header). Reads headers only, in a bounded number of small reads (a hostile
+/// header cannot make it walk the whole file). None for a missing file, a broken header, and the
+/// formats it does not know (ICO, PCX, DCX, Targa, WBMP, JPEG 2000, HEIF/AVIF, video); readImage
+/// may still read those, within its own kMaxPixels limit.
 std::optional<PictureSize> readImageSize(const std::string& path);
 
 }  // namespace vx::document

@@ -19,7 +19,10 @@ TEST(FileTypes, DialogsListExactlyWhatTheReadersAndWritersTake) {
         EXPECT_NE(all.find(" *." + ext + " "), std::string::npos) << ext;
         EXPECT_TRUE(canReadExtension(ext)) << ext;
     }
-    EXPECT_EQ(all.find(" *.wmf "), std::string::npos);
+    EXPECT_NE(all.find(" *.wmf "), std::string::npos);
+    // No renderer for enhanced metafiles is at hand: they are not offered.
+    EXPECT_EQ(all.find(" *.emf "), std::string::npos);
+    EXPECT_FALSE(canReadExtension("emf"));
     for (const FileType& t : writeTypes()) {
         EXPECT_EQ(writeTypeForFilter(dialogFilter(t)), &t) << t.name;
         EXPECT_EQ(writeTypeForExportKey(t.exportKey), &t) << t.name;

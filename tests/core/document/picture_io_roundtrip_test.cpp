@@ -185,9 +185,10 @@ TEST(PictureIoFiles, ExtensionLists) {
         EXPECT_TRUE(document::canWriteExtension(e)) << e;
     for (const char* e : {"pcx", "ico", "psd", "xyz", ""}) EXPECT_FALSE(document::canWriteExtension(e)) << e;
     for (const char* e : {"tif", "gif", "jpg", "pcx", "bmp", "ico", "cur", "png", "tga", "pbm", "pgm", "ppm", "pxm",
-                          "wbmp", "jp2", "j2k", "jpc", "dcx", "psd", "cr2", "nef", "arw", "dng", "orf", "rw2", "raf", "pef"})
+                          "wbmp", "jp2", "j2k", "jpc", "dcx", "psd", "cr2", "nef", "arw", "dng", "orf", "rw2", "raf", "pef",
+                          "wmf", "avi", "mpg", "mpeg", "wmv", "webp", "heic", "heif", "avif", "jxl"})
         EXPECT_TRUE(document::canReadExtension(e)) << e;
-    for (const char* e : {"wmf", "emf", "avi", "mpg", "wmv", "txt"}) EXPECT_FALSE(document::canReadExtension(e)) << e;
+    for (const char* e : {"emf", "txt"}) EXPECT_FALSE(document::canReadExtension(e)) << e;
     const auto r = document::readableExtensions(), w = document::writableExtensions();
     EXPECT_EQ(r.front(), "tif");
     EXPECT_EQ(w.front(), "tif");

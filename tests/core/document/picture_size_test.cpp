@@ -54,6 +54,15 @@ std::string tiffHeader(bool little, uint32_t w, uint32_t h) {
     return s + u32(0);
 }
 
+std::string webpHeader(const char* chunk, const std::string& payload) {
+    return "RIFF" + le32(uint32_t(12 + payload.size())) + "WEBP" + chunk + le32(uint32_t(payload.size())) + payload;
+}
+// A placeable metafile header: the frame in units and the units per inch.
+std::string wmfHeader(int left, int top, int right, int bottom, int inch) {
+    return le32(0x9AC6CDD7) + le16(0) + le16(uint32_t(left)) + le16(uint32_t(top)) + le16(uint32_t(right)) +
+           le16(uint32_t(bottom)) + le16(uint32_t(inch)) + zeros(6);
+}
+
 struct SizeCase {
     const char* name;
     const char* file;
@@ -94,6 +103,16 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"tiff_directory_past_the_end", "a.tif", std::string("II*\0", 4) + le32(1u << 30), std::nullopt},
         SizeCase{"psd", "a.psd", "8BPS" + be16(1) + zeros(6) + be16(3) + be32(30000) + be32(40000) + be16(8) + be16(3),
                  S{40000, 30000}},
+        // Canvas sizes less one, 24 bits each; 14 bits each less one after the 0x2F signature; the
+        // key frame's 14-bit sizes after its start code.
+        SizeCase{"webp_extended", "a.webp", webpHeader("VP8X", zeros(4) + "\x3F\x42\x0F" + "\x0F\x27\x00"), S{1000000, 10000}},
+        SizeCase{"webp_lossless", "a.webp", webpHeader("VP8L", "\x2F" + le32(1999 | (2999u << 14)) + zeros(4)), S{2000, 3000}},
+        SizeCase{"webp_lossy", "a.webp", webpHeader("VP8 ", zeros(3) + "\x9D\x01\x2A" + le16(640) + le16(480)), S{640, 480}},
+        SizeCase{"webp_lossless_bad_signature", "a.webp", webpHeader("VP8L", "\x2E" + zeros(8)), std::nullopt},
+        // 1000 x 500 units at 1440 per inch: 50 x 25 pixels at 72 dpi; a frame drawn right to left.
+        SizeCase{"wmf_twips", "a.wmf", wmfHeader(0, 0, 1000, 500, 1440), S{50, 25}},
+        SizeCase{"wmf_reversed_frame", "a.wmf", wmfHeader(100, 50, 0, 0, 72), S{100, 50}},
+        SizeCase{"wmf_no_inch", "a.wmf", wmfHeader(0, 0, 10, 10, 0), std::nullopt},
         SizeCase{"ppm_with_comments", "a.ppm", "P6\n# made by hand\n 12\t34\n255\n" + zeros(12 * 34 * 3), S{12, 34}},
         SizeCase{"pgm_no_height", "a.pgm", "P5\n12\n", std::nullopt},
         // The bytes decide, as they do for readImage: a PNG named .tga or .nef, a JPEG named .png.

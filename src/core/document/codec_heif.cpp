@@ -1,0 +1,90 @@
+// HEIC/HEIF and AVIF through libheif (HEVC and AV1 decoders behind it): the primary image, turned
+// and mirrored as the file says, with its ICC profile.
+#include <libheif/heif.h>
+
+#include <string>
+
+#include "codec_common.h"
+#include "codec_extra.h"
+
+namespace vx::document::codec {
+namespace {
+
+struct Context {
+    heif_context* c = heif_context_alloc();
+    ~Context() { heif_context_free(c); }
+};
+struct Handle {
+    heif_image_handle* h = nullptr;
+    ~Handle() {
+        if (h) heif_image_handle_release(h);
+    }
+};
+struct Picture {
+    heif_image* p = nullptr;
+    ~Picture() {
+        if (p) heif_image_release(p);
+    }
+};
+
+void check(const heif_error& e, const char* what) {
+    if (e.code != heif_error_Ok) fail(std::string(what) + (e.message && *e.message ? std::string(": ") + e.message : ""));
+}
+
+// "ftyp" with a brand of the HEIF family (HEVC stills, AV1 stills, or the generic image brands).
+bool looksLikeHeif(const uint8_t* d, size_t n) {
+    if (n < 12 || std::memcmp(d + 4, "ftyp", 4) != 0) return false;
+    return heif_check_filetype(d, int(std::min<size_t>(n, 64))) != heif_filetype_no;
+}
+
+}  // namespace
+
+Image readHeif(const uint8_t* d, size_t n, std::vector<uint8_t>* iccOut) {
+    if (!looksLikeHeif(d, n)) throw WrongSignature("not a HEIF or AVIF file");
+    Context ctx;
+    if (!ctx.c) throw std::bad_alloc();
+    check(heif_context_read_from_memory_without_copy(ctx.c, d, n, nullptr), "bad HEIF file");
+    Handle h;
+    check(heif_context_get_primary_image_handle(ctx.c, &h.h), "HEIF file without a picture");
+    const int w = heif_image_handle_get_width(h.h), hgt = heif_image_handle_get_height(h.h);
+    checkSize(w, hgt, "HEIF");
+    // Grids of tiles and AV1's flat areas can describe a large picture in few bytes.
+    checkBudget(uint64_t(w) * uint64_t(hgt), n, "HEIF", std::to_string(w) + " x " + std::to_string(hgt) + " picture");
+    const bool alpha = heif_image_handle_has_alpha_channel(h.h) != 0;
+    Picture pic;
+    check(heif_decode_image(h.h, &pic.p, heif_colorspace_RGB,
+                            alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, nullptr),
+          "bad HEIF data");
+    const int ow = heif_image_get_width(pic.p, heif_channel_interleaved);
+    const int oh = heif_image_get_height(pic.p, heif_channel_interleaved);
+    checkSize(ow, oh, "HEIF");
+    int stride = 0;
+    const uint8_t* px = heif_image_get_plane_readonly(pic.p, heif_channel_interleaved, &stride);
+    const int bpp = alpha ? 4 : 3;
+    if (!px || stride < ow * bpp) fail("bad HEIF data");
+    PictureBuilder out(ow, oh);
+    std::vector<uint8_t> bgra(size_t(ow) * 4);
+    for (int y = 0; y < oh; ++y) {
+        const uint8_t* s = px + size_t(y) * size_t(stride);
+        for (int x = 0; x < ow; ++x) {
+            uint8_t* o = bgra.data() + size_t(x) * 4;
+            o[0] = s[bpp * x + 2];
+            o[1] = s[bpp * x + 1];
+            o[2] = s[bpp * x];
+            o[3] = alpha ? s[bpp * x + 3] : 255;
+        }
+        out.putBgra(y, bgra.data());
+    }
+    if (iccOut) {
+        iccOut->clear();
+        const heif_color_profile_type t = heif_image_handle_get_color_profile_type(h.h);
+        if (t == heif_color_profile_type_prof || t == heif_color_profile_type_rICC) {
+            iccOut->resize(heif_image_handle_get_raw_color_profile_size(h.h));
+            if (!iccOut->empty() && heif_image_handle_get_raw_color_profile(h.h, iccOut->data()).code != heif_error_Ok)
+                iccOut->clear();
+        }
+    }
+    return out.finish();
+}
+
+}  // namespace vx::document::codec
