@@ -239,7 +239,10 @@ void Document::restoreSource() {
 void Document::openPicture(const std::string& path) {
     PictureMeta meta;
     Image loaded = readImage(path, &meta);  // throws ImageIoError; nothing has changed yet
+    adoptPicture(path, std::move(loaded), std::move(meta));
+}
 
+void Document::adoptPicture(const std::string& path, Image loaded, PictureMeta meta) {
     dropUpperLayers();
     layers_.layer(0).assign(std::move(loaded));
     notifyImageChanged();

@@ -171,6 +171,9 @@ public:
     /// A read error throws ImageIoError and leaves the document (pictures, history, flags, source
     /// path) exactly as it was. The recent-file list, status text and mode switch are the caller's.
     void openPicture(const std::string& path);
+    /// The same steps with the picture of `path` read beforehand (on a worker thread); the document
+    /// changes in one go here.
+    void adoptPicture(const std::string& path, Image loaded, PictureMeta meta);
 
 private:
     void setPicture(const Image& img);  // working image := img (a copy), layer 0 display size follows

@@ -39,6 +39,7 @@
 #include "ui/editor/resize_dialog.h"
 #include "ui/gallery/effect_catalogue_dialog.h"
 #include "ui/gallery/effects_page.h"
+#include "ui/widgets/background_work.h"
 #include "ui/widgets/image_qt.h"
 #include "ui/widgets/image_view.h"
 #include "ui/widgets/object_name.h"
@@ -84,7 +85,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(central);
     buildStatusBar();
     buildMenus();
-    progress_ = std::make_unique<StatusProgress>(statusBar_, progressBar_, QList<QWidget*>{hintText_, sizeText_, zoomText_});
+    auto status = std::make_unique<StatusProgress>(statusBar_, progressBar_, QList<QWidget*>{hintText_, sizeText_, zoomText_});
+    backgroundWork().setStatusProgress(status.get());  // work run off the GUI thread shows on `WAIT` too
+    progress_ = std::move(status);
 
     applySettings(vx::document::loadSettings());
     // The view shows the document's layers: a 1 x 1 picture until a photo is opened.
@@ -115,6 +118,7 @@ MainWindow::~MainWindow() {
     // The view is a child and outlives the document member: let it forget the layers first.
     view_->setLayers(nullptr);
     doc_.removeObserver(this);
+    if (backgroundWork().statusProgress() == progress_.get()) backgroundWork().setStatusProgress(nullptr);
 }
 
 void MainWindow::createDialogs() {

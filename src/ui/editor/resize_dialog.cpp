@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "ui/widgets/background_work.h"
 #include "ui/widgets/object_name.h"
 #include "ui/widgets/prompts.h"
 #include "ui/widgets/utf8.h"
@@ -112,7 +113,17 @@ void ResizeDialog::pressOk() {
     busyLabel_->show();
     busyLabel_->repaint();
     // The fit rule is asked of the main view through the document.
-    const vx::editor::ResizeResult r = vx::editor::applyResize(doc_, s_);
+    vx::editor::ResizeResult r;
+    if (auto refused = vx::editor::resizeRefusal(doc_.workingImage(), s_)) {
+        r = *refused;
+    } else {
+        vx::Image resized;
+        if (vx::editor::resizeFilterNumber(s_.filterItem) >= 0)
+            resized = backgroundWork().run([img = doc_.workingImage(), s = s_](vx::effects::Progress*) mutable {
+                return vx::editor::resizedPicture(std::move(img), s);
+            });
+        r = vx::editor::commitResize(doc_, s_, std::move(resized));
+    }
     busyLabel_->hide();
     if (!r.done) {
         prompts().error(this, windowTitle(), QString::fromStdString(r.message));
