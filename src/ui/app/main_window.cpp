@@ -326,6 +326,8 @@ void MainWindow::onOpened(const QString& path) {
     hintText_->setText(path);
     setMode(Mode::Edit);
     modeChangeStep();
+    // The editor page, when it shows, follows the new photo: what "Použít" changes is what it previews.
+    if (pages_->currentIndex() == static_cast<int>(PanelPage::Editor)) editorPage_->enterEditor();
     const bool firstShow = !openPage_->modePanelShown() || viewPanel_->isHidden();
     openPage_->showModePanel();
     viewPanel_->show();

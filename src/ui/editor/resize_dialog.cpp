@@ -72,6 +72,10 @@ ResizeDialog::ResizeDialog(vx::document::Document& doc, QWidget* parent) : QDial
 void ResizeDialog::showEvent(QShowEvent* e) {
     activate();
     QDialog::showEvent(e);
+    // Every opening starts on the width, ready to be typed over; otherwise the focus stays on the
+    // button pressed last time, where typing does nothing.
+    widthBox_->setFocus(Qt::OtherFocusReason);
+    widthBox_->selectAll();
 }
 
 void ResizeDialog::activate() {
@@ -108,6 +112,11 @@ void ResizeDialog::pressOk() {
     s_.width = widthBox_->value();
     s_.height = heightBox_->value();
     s_.filterItem = filterList_->currentIndex();
+    const vx::Image& pic = doc_.workingImage();
+    if ((s_.width == 0 || s_.width == pic.width()) && (s_.height == 0 || s_.height == pic.height())) {
+        accept();  // the size stays: no work and no undo step that would take back nothing
+        return;
+    }
     busyLabel_->setGeometry(busyLabel_->parentWidget()->rect());
     busyLabel_->raise();
     busyLabel_->show();
