@@ -1,6 +1,7 @@
 #include "ui/document/document_files.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <utility>
 
@@ -41,8 +42,9 @@ bool DocumentFiles::canOpen(const QString& path) {
 QStringList DocumentFiles::openFilters() const { return toQStrings(vx::document::openDialogFilters()); }
 QStringList DocumentFiles::saveFilters() const { return toQStrings(vx::document::saveDialogFilters()); }
 
-void DocumentFiles::showError(const std::exception& e) {
-    prompts().error(window_, QStringLiteral("Vexlane"), QString::fromLocal8Bit(e.what()));
+void DocumentFiles::showError(const QString& what, const std::exception& e) {
+    // The reader's or writer's own words follow as the detail.
+    prompts().error(window_, QStringLiteral("Vexlane"), what + QStringLiteral("\n\n") + QString::fromLocal8Bit(e.what()));
 }
 
 bool DocumentFiles::openWithDialog() {
@@ -63,7 +65,7 @@ bool DocumentFiles::openFile(const QString& path, bool addToRecent) {
         });
         doc_.adoptPicture(file, std::move(picture), std::move(meta));
     } catch (const std::exception& e) {
-        showError(e);
+        showError(QStringLiteral("Fotografii „%1“ nelze otevřít.").arg(QDir::toNativeSeparators(path)), e);
         return false;
     }
     // The recent list outlives the working folder: a relative name is kept absolute.
@@ -96,7 +98,7 @@ bool DocumentFiles::save() {
             vx::document::writeImage(file, img, params, &meta);
         });
     } catch (const std::exception& e) {
-        showError(e);
+        showError(QStringLiteral("Obrázek nelze uložit do souboru „%1“.").arg(QDir::toNativeSeparators(name)), e);
         return false;  // a failed write keeps the modified flag
     }
     doc_.setModified(false);
