@@ -250,6 +250,10 @@ void Document::adoptPicture(const std::string& path, Image loaded, PictureMeta m
     sourcePath_ = path;
     meta_ = std::move(meta);
     clearHistory();
+    // With the history empty the undo and redo copies of the last photo are never read again (the
+    // next step writes them first): drop them now rather than hold a large photo twice more.
+    undo_ = Image();
+    redo_ = Image();
     setTemplateFlag(false);
     setModified(false);
     requestRepaint();

@@ -172,7 +172,7 @@ public:
     /// path) exactly as it was. The recent-file list, status text and mode switch are the caller's.
     void openPicture(const std::string& path);
     /// The same steps with the picture of `path` read beforehand (on a worker thread); the document
-    /// changes in one go here.
+    /// changes in one go here. The undo and redo copies of the previous picture are freed.
     void adoptPicture(const std::string& path, Image loaded, PictureMeta meta);
 
 private:

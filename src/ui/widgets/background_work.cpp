@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <thread>
 
+#include "ui/widgets/memory_release.h"
 #include "ui/widgets/status_progress.h"
 
 namespace vx::ui {
@@ -114,6 +115,9 @@ void BackgroundWork::runErased(const std::function<void(vx::effects::Progress*)>
     QApplication::restoreOverrideCursor();
     qApp->removeEventFilter(this);
     busy_ = false;
+    // Once the caller has put the result in place and dropped the old picture (the next turn of
+    // the event loop), what the work and the old picture freed goes back to the system.
+    QTimer::singleShot(0, qApp, [] { releaseFreedMemory(); });
     Q_EMIT finished();
     if (error) std::rethrow_exception(error);
 }

@@ -27,6 +27,7 @@ void StatusProgress::display(int done, int total) {
         bar_->show();
     }
     if (bar_->maximum() != total || bar_->minimum() != 0) bar_->setRange(0, std::max(0, total));
+    bar_->setTextVisible(total > 0);  // no percentage while the bar only shows that work runs
     bar_->setValue(total > 0 ? std::min(done, total) : 0);
 }
 
@@ -39,6 +40,7 @@ void StatusProgress::complete(int total) {
 void StatusProgress::finished() {
     bar_->setRange(0, 100);
     bar_->setValue(0);
+    bar_->setTextVisible(true);
     bar_->hide();
     for (QWidget* w : texts_) w->show();
 }
