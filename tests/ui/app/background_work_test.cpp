@@ -121,11 +121,14 @@ TEST_F(BackgroundWorkTest, ImageMenuCommandsRunOffTheGuiThreadAndAnErrorComesBac
     EXPECT_THROW(vx::ui::backgroundWork().run([](vx::effects::Progress*) -> int { throw std::runtime_error("x"); }),
                  std::runtime_error);
     EXPECT_FALSE(vx::ui::backgroundWork().busy());
-    EXPECT_EQ(vx::ui::backgroundWork().run([](vx::effects::Progress* p) {
-        p->rows(3, 4);
+    bool hadProgress = false;
+    EXPECT_EQ(vx::ui::backgroundWork().run([&hadProgress](vx::effects::Progress* p) {
+        hadProgress = p != nullptr;
+        if (p) p->rows(3, 4);
         return 42;
     }),
               42);
+    EXPECT_TRUE(hadProgress);
 }
 
 }  // namespace
