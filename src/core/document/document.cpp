@@ -219,9 +219,12 @@ void Document::restoreSource() {
     // Read before touching anything: a file that has gone away must not cost the user the picture.
     Image loaded;
     PictureMeta meta;
-    const bool haveSource = !sourcePath_.empty();
-    if (haveSource) loaded = readImage(sourcePath_, &meta);
+    if (!sourcePath_.empty()) loaded = readImage(sourcePath_, &meta);
+    restoreSourceWith(std::move(loaded), std::move(meta));
+}
 
+void Document::restoreSourceWith(Image loaded, PictureMeta meta) {
+    const bool haveSource = !sourcePath_.empty();
     beginUndoable("Undo Restore Source");
     if (haveSource) dropUpperLayers();
     else dropUpperLayersAndClear();  // nothing is loaded: the cleared picture is what remains

@@ -165,6 +165,9 @@ public:
     /// any more, ImageIoError is thrown and the document is left exactly as it was (no undo step,
     /// no picture lost to a background fill).
     void restoreSource();
+    /// The same steps with sourcePath()'s picture read beforehand (on a worker thread); without a
+    /// source path the picture is ignored and the current layer is cleared as restoreSource() does.
+    void restoreSourceWith(Image loaded, PictureMeta meta);
     /// The document's steps of opening a picture, by either way of opening: read `path` first;
     /// on success clear + remove upper layers, working image := the picture, commit to base,
     /// history empty, template and modified flags clear, source path := path, repaint, fit.

@@ -481,7 +481,17 @@ void MainWindow::redo() { doc_.redo(); }
 
 void MainWindow::restoreSource() {
     try {
-        doc_.restoreSource();
+        // The file is read on a worker; the document then changes in one step.
+        if (doc_.sourcePath().empty()) {
+            doc_.restoreSource();
+        } else {
+            auto [picture, meta] = backgroundWork().run([file = doc_.sourcePath()](vx::effects::Progress*) {
+                vx::document::PictureMeta m;
+                vx::Image img = vx::document::readImage(file, &m);
+                return std::pair<vx::Image, vx::document::PictureMeta>(std::move(img), std::move(m));
+            });
+            doc_.restoreSourceWith(std::move(picture), std::move(meta));
+        }
     } catch (const std::exception& e) {
         prompts().error(this, QStringLiteral("Vexlane"), QString::fromLocal8Bit(e.what()));
     }
