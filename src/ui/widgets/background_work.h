@@ -53,8 +53,10 @@ public:
 
     /// Runs `work(progress)` on a worker thread and returns its result (or rethrows what it threw)
     /// on the calling GUI thread. `work` must not touch the document or any widget: give it
-    /// copies. A run asked for while another runs (a timer of the nested loop) runs at once on the
-    /// GUI thread, so runs never overlap.
+    /// copies. `progress` may be passed to routines that report rows (forEachRowReporting); the
+    /// bar shows them, or that work runs when nothing is reported. A run asked for while another
+    /// runs (a timer of the nested loop) runs at once on the GUI thread with a null `progress`, so
+    /// runs never overlap.
     template <class Fn>
     auto run(Fn&& work) -> std::invoke_result_t<Fn&, vx::effects::Progress*> {
         using R = std::invoke_result_t<Fn&, vx::effects::Progress*>;
