@@ -13,6 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-dejavu-core
+  qt6-translations-l10n
 )
 
 # Newer Debian releases split libheif's decoders into plugin packages; older ones link them in.

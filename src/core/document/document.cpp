@@ -219,9 +219,12 @@ void Document::restoreSource() {
     // Read before touching anything: a file that has gone away must not cost the user the picture.
     Image loaded;
     PictureMeta meta;
-    const bool haveSource = !sourcePath_.empty();
-    if (haveSource) loaded = readImage(sourcePath_, &meta);
+    if (!sourcePath_.empty()) loaded = readImage(sourcePath_, &meta);
+    restoreSourceWith(std::move(loaded), std::move(meta));
+}
 
+void Document::restoreSourceWith(Image loaded, PictureMeta meta) {
+    const bool haveSource = !sourcePath_.empty();
     beginUndoable("Undo Restore Source");
     if (haveSource) dropUpperLayers();
     else dropUpperLayersAndClear();  // nothing is loaded: the cleared picture is what remains
@@ -239,7 +242,10 @@ void Document::restoreSource() {
 void Document::openPicture(const std::string& path) {
     PictureMeta meta;
     Image loaded = readImage(path, &meta);  // throws ImageIoError; nothing has changed yet
+    adoptPicture(path, std::move(loaded), std::move(meta));
+}
 
+void Document::adoptPicture(const std::string& path, Image loaded, PictureMeta meta) {
     dropUpperLayers();
     layers_.layer(0).assign(std::move(loaded));
     notifyImageChanged();
@@ -247,6 +253,10 @@ void Document::openPicture(const std::string& path) {
     sourcePath_ = path;
     meta_ = std::move(meta);
     clearHistory();
+    // With the history empty the undo and redo copies of the last photo are never read again (the
+    // next step writes them first): drop them now rather than hold a large photo twice more.
+    undo_ = Image();
+    redo_ = Image();
     setTemplateFlag(false);
     setModified(false);
     requestRepaint();

@@ -165,12 +165,18 @@ public:
     /// any more, ImageIoError is thrown and the document is left exactly as it was (no undo step,
     /// no picture lost to a background fill).
     void restoreSource();
+    /// The same steps with sourcePath()'s picture read beforehand (on a worker thread); without a
+    /// source path the picture is ignored and the current layer is cleared as restoreSource() does.
+    void restoreSourceWith(Image loaded, PictureMeta meta);
     /// The document's steps of opening a picture, by either way of opening: read `path` first;
     /// on success clear + remove upper layers, working image := the picture, commit to base,
     /// history empty, template and modified flags clear, source path := path, repaint, fit.
     /// A read error throws ImageIoError and leaves the document (pictures, history, flags, source
     /// path) exactly as it was. The recent-file list, status text and mode switch are the caller's.
     void openPicture(const std::string& path);
+    /// The same steps with the picture of `path` read beforehand (on a worker thread); the document
+    /// changes in one go here. The undo and redo copies of the previous picture are freed.
+    void adoptPicture(const std::string& path, Image loaded, PictureMeta meta);
 
 private:
     void setPicture(const Image& img);  // working image := img (a copy), layer 0 display size follows

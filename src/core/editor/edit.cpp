@@ -167,28 +167,41 @@ const Selection* cropScope(const EditorState& st) {
     return st.settings.tab == kTabCrop && st.crop.selection ? &*st.crop.selection : nullptr;
 }
 
-void applyEdit(Document& doc, const EditSettings& s, const std::optional<Selection>& cropSelection) {
-    doc.beginUndoable(kUndoEdit);
+Image editedPicture(Image img, const EditSettings& s, const std::optional<Selection>& cropSelection, Bgr background) {
     if (s.tab == kTabCrop) {
-        doc.beginUndoable(kUndoCrop);
         std::optional<imageops::CropSelection> cut;
         if (cropSelection) cut = imageops::CropSelection{cropSelection->x, cropSelection->y, cropSelection->w,
                                                          cropSelection->h, cropSelection->mask};
-        Image img = std::move(doc.workingImage());
-        imageops::CropSel(img, cut, doc.background());
-        doc.setWorkingImage(std::move(img));  // layer 0's display size follows the new size
+        imageops::CropSel(img, cut, background);
+        return img;
+    }
+    if (s.tab >= kTabBasic && s.tab <= kTabRotate) runTabOperation(img, s, s.tab, /*antialias=*/false, background);
+    return img;
+}
+
+void applyEdit(Document& doc, const EditSettings& s, const std::optional<Selection>& cropSelection) {
+    commitEdit(doc, s, editedPicture(doc.workingImage(), s, cropSelection, doc.background()));
+}
+
+void commitEdit(Document& doc, const EditSettings& s, Image edited) {
+    doc.beginUndoable(kUndoEdit);
+    if (s.tab == kTabCrop) {
+        doc.beginUndoable(kUndoCrop);
+        doc.setWorkingImage(std::move(edited));  // layer 0's display size follows the new size
         doc.requestRepaint();
         return;
     }
     if (s.tab < kTabBasic || s.tab > kTabRotate) return;
-    Image img = std::move(doc.workingImage());
-    runTabOperation(img, s, s.tab, /*antialias=*/false, doc.background());
-    doc.setWorkingImage(std::move(img));
+    doc.setWorkingImage(std::move(edited));
     doc.requestRepaint();
 }
 
 void pressApply(EditorState& st, Document& doc) {
-    applyEdit(doc, st.settings, st.crop.selection);
+    commitApply(st, doc, editedPicture(doc.workingImage(), st.settings, st.crop.selection, doc.background()));
+}
+
+void commitApply(EditorState& st, Document& doc, Image edited) {
+    commitEdit(doc, st.settings, std::move(edited));
     if (st.settings.tab == kTabCrop) st.crop.selection.reset();
     refreshEditorPreview(st, doc);
     resetSliders(st);

@@ -214,5 +214,12 @@ void applyEdit(document::Document& doc, const EditSettings& s, const std::option
 /// "Použít": applyEdit, the crop tab also dropping its selection (the page then switches the main
 /// view's mouse interaction off); the preview built again; the sliders reset; commit to the base.
 void pressApply(EditorState& st, document::Document& doc);
+/// The pixels of "Použít" on a copy of the working image (the active tab's operation, or the cut
+/// to `cropSelection`), apart from the document steps, so a worker thread can compute them.
+Image editedPicture(Image img, const EditSettings& s, const std::optional<imageops::Selection>& cropSelection,
+                    Bgr background);
+/// applyEdit and pressApply with the pixels computed beforehand by editedPicture.
+void commitEdit(document::Document& doc, const EditSettings& s, Image edited);
+void commitApply(EditorState& st, document::Document& doc, Image edited);
 
 }  // namespace vx::editor

@@ -36,14 +36,23 @@ std::vector<Image> enhanceThumbnails(const Image& working, const std::function<v
     return thumbs;
 }
 
+Image enhancedPicture(Image img, int index, const imageops::Selection* scope) {
+    if (index <= 0 || index >= kEnhanceVariantCount) return img;
+    if (scope) imageops::applyInSelection(img, *scope, [index](Image& part) { runEnhanceVariant(part, index); });
+    else runEnhanceVariant(img, index);
+    return img;
+}
+
 bool applyEnhance(document::Document& doc, int index, const imageops::Selection* scope) {
+    if (index < 0 || index >= kEnhanceVariantCount) return false;
+    return commitEnhance(doc, index, index == 0 ? Image() : enhancedPicture(doc.workingImage(), index, scope));
+}
+
+bool commitEnhance(document::Document& doc, int index, Image enhanced) {
     if (index < 0 || index >= kEnhanceVariantCount) return false;
     doc.beginUndoable(kUndoAutoEnhance);
     if (index != 0) {
-        Image img = std::move(doc.workingImage());
-        if (scope) imageops::applyInSelection(img, *scope, [index](Image& part) { runEnhanceVariant(part, index); });
-        else runEnhanceVariant(img, index);
-        doc.setWorkingImage(std::move(img));
+        doc.setWorkingImage(std::move(enhanced));
         doc.requestRepaint();
     }
     doc.commitToBase();

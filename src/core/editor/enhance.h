@@ -48,5 +48,10 @@ std::vector<Image> enhanceThumbnails(const Image& working,
 /// the editor preview refresh in the editor mode. No such variant (no thumbnail selected):
 /// nothing happens and false comes back.
 bool applyEnhance(document::Document& doc, int index, const imageops::Selection* scope = nullptr);
+/// The variant's pixels on a copy of the working image (confined to `scope` when given), apart from
+/// the document steps, so a worker thread can compute them.
+Image enhancedPicture(Image img, int index, const imageops::Selection* scope = nullptr);
+/// applyEnhance with the pixels computed beforehand by enhancedPicture.
+bool commitEnhance(document::Document& doc, int index, Image enhanced);
 
 }  // namespace vx::editor

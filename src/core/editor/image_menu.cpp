@@ -15,42 +15,67 @@ bool imageMenuEnabled(const Document& doc) { return doc.workingImage().width() >
 
 namespace {
 
-// Runs `op` on the working image (within `scope` when given) and tells the view.
+// Runs `op` on the picture (within `scope` when given).
 template <class Op>
-void processWorking(Document& doc, const imageops::Selection* scope, Op op) {
-    Image img = std::move(doc.workingImage());
+Image processed(Image img, const imageops::Selection* scope, Op op) {
     if (scope) imageops::applyInSelection(img, *scope, op);
     else op(img);
+    return img;
+}
+
+// The working image := the computed pixels, and the view told.
+void replaceWorking(Document& doc, Image img) {
     doc.setWorkingImage(std::move(img));
     doc.requestRepaint();
 }
 
 }  // namespace
 
-void imageMirror(Document& doc) {
+Image mirroredPicture(Image img) {
+    return processed(std::move(img), nullptr, [](Image& i) { imageops::Flip(i, imageops::kFlipHorizontal); });
+}
+Image flippedPicture(Image img) {
+    return processed(std::move(img), nullptr, [](Image& i) { imageops::Flip(i, imageops::kFlipVertical); });
+}
+Image grayscalePicture(Image img, const imageops::Selection* scope) {
+    return processed(std::move(img), scope, [](Image& i) { imageops::ConvertToGray(i); });
+}
+Image sharpenedPicture(Image img, const imageops::Selection* scope) {
+    return processed(std::move(img), scope, [](Image& i) { imageops::Sharpen(i, 10, 4); });
+}
+
+void imageMirror(Document& doc) { commitMirror(doc, mirroredPicture(doc.workingImage())); }
+void commitMirror(Document& doc, Image mirrored) {
     doc.beginUndoable(kUndoMirror);
-    processWorking(doc, nullptr, [](Image& img) { imageops::Flip(img, imageops::kFlipHorizontal); });
+    replaceWorking(doc, std::move(mirrored));
     doc.refreshEditorPreviewIfEditing();
     doc.commitToBase();
 }
 
-void imageFlip(Document& doc) {
+void imageFlip(Document& doc) { commitFlip(doc, flippedPicture(doc.workingImage())); }
+void commitFlip(Document& doc, Image flipped) {
     doc.beginUndoable(kUndoFlip);
-    processWorking(doc, nullptr, [](Image& img) { imageops::Flip(img, imageops::kFlipVertical); });
+    replaceWorking(doc, std::move(flipped));
     doc.refreshEditorPreviewIfEditing();
     doc.commitToBase();
 }
 
 void imageGrayscale(Document& doc, const imageops::Selection* scope) {
+    commitGrayscale(doc, grayscalePicture(doc.workingImage(), scope));
+}
+void commitGrayscale(Document& doc, Image gray) {
     doc.beginUndoable(kUndoGrayscale);
-    processWorking(doc, scope, [](Image& img) { imageops::ConvertToGray(img); });
+    replaceWorking(doc, std::move(gray));
     doc.commitToBase();
     doc.refreshEditorPreviewIfEditing();
 }
 
 void imageSharpen(Document& doc, const imageops::Selection* scope) {
+    commitSharpen(doc, sharpenedPicture(doc.workingImage(), scope));
+}
+void commitSharpen(Document& doc, Image sharpened) {
     doc.beginUndoable(kUndoSharpen);
-    processWorking(doc, scope, [](Image& img) { imageops::Sharpen(img, 10, 4); });
+    replaceWorking(doc, std::move(sharpened));
     doc.commitToBase();
 }
 
@@ -83,13 +108,17 @@ void addShadowRecipe(Image& img) {
     flattenOverWhite(img);
 }
 
-void imageAddShadow(Document& doc) {
+Image shadowedPicture(Image img) {
+    softShadow(img);
+    return img;
+}
+
+void imageAddShadow(Document& doc) { commitAddShadow(doc, shadowedPicture(doc.layers().current().image)); }
+
+void commitAddShadow(Document& doc, Image shadowed) {
     doc.beginUndoable(kUndoAddShadow);
     document::LayerStack& stack = doc.layers();
-    document::Layer& layer = stack.current();
-    Image img = std::move(layer.image);
-    softShadow(img);
-    layer.assign(std::move(img));
+    stack.current().assign(std::move(shadowed));
     flattenOverWhite(stack.layer(0).image);
     doc.notifyImageChanged();
     doc.requestRepaint();

@@ -35,6 +35,23 @@ inline constexpr const char* kUndoAddShadow = "Undo Add Shadow";
 /// The Undo caption "Změna velikosti" leaves behind when it flattens a decoration in progress.
 inline constexpr const char* kUndoDecoration = "Отменить оформление фотографии";
 
+/// The pixels of the one-click commands, apart from their document steps, so that they can be
+/// computed from a copy of the working image on a worker thread. The commands taking an `Image`
+/// make the document's steps with pixels computed so; the others compute them first themselves.
+Image mirroredPicture(Image img);
+Image flippedPicture(Image img);
+Image grayscalePicture(Image img, const imageops::Selection* scope = nullptr);
+Image sharpenedPicture(Image img, const imageops::Selection* scope = nullptr);
+/// The soft shadow of "Přidat stín" on the current layer's picture (not yet flattened over white).
+Image shadowedPicture(Image img);
+
+void commitMirror(document::Document& doc, Image mirrored);
+void commitFlip(document::Document& doc, Image flipped);
+void commitGrayscale(document::Document& doc, Image gray);
+void commitSharpen(document::Document& doc, Image sharpened);
+/// `shadowed` is shadowedPicture() of the current layer's picture.
+void commitAddShadow(document::Document& doc, Image shadowed);
+
 /// Every item is enabled only for a working image wider than 2 pixels.
 bool imageMenuEnabled(const document::Document& doc);
 

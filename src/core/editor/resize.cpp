@@ -39,22 +39,36 @@ void setResizeHeight(ResizeSettings& s, int height) {
     if (s.ratio != 0 && s.keepRatio) s.width = linkedWidth(s.height, s.ratio);
 }
 
-ResizeResult applyResize(document::Document& doc, const ResizeSettings& s) {
+std::optional<ResizeResult> resizeRefusal(const Image& pic, const ResizeSettings& s) {
     const int filter = resizeFilterNumber(s.filterItem);
-    const Image& pic = doc.workingImage();
     // 0 keeps the side; the spin range has no negatives.
     const int reqW = std::max(s.width, 0), reqH = std::max(s.height, 0);
     const int w = reqW == 0 ? pic.width() : reqW;
     const int h = reqH == 0 ? pic.height() : reqH;
     if (filter >= 0 && uint64_t(w) * uint64_t(h) > document::kMaxPixels) {
-        return {false, pic.width(), pic.height(),
-                "The new size " + std::to_string(w) + " x " + std::to_string(h) + " is too large."};
+        return ResizeResult{false, pic.width(), pic.height(),
+                            "The new size " + std::to_string(w) + " x " + std::to_string(h) + " is too large."};
     }
+    return std::nullopt;
+}
+
+Image resizedPicture(Image picture, const ResizeSettings& s) {
+    const int filter = resizeFilterNumber(s.filterItem);
+    if (filter >= 0 && !resizeRefusal(picture, s))
+        imageops::Resample(picture, std::max(s.width, 0), std::max(s.height, 0), filter);
+    return picture;
+}
+
+ResizeResult applyResize(document::Document& doc, const ResizeSettings& s) {
+    if (auto refused = resizeRefusal(doc.workingImage(), s)) return *refused;
+    return commitResize(doc, s, resizeFilterNumber(s.filterItem) >= 0 ? resizedPicture(doc.workingImage(), s) : Image());
+}
+
+ResizeResult commitResize(document::Document& doc, const ResizeSettings& s, Image resized) {
+    if (auto refused = resizeRefusal(doc.workingImage(), s)) return *refused;
     doc.beginUndoable(kUndoResize);
-    if (filter >= 0) {
-        Image img = std::move(doc.workingImage());
-        imageops::Resample(img, reqW, reqH, filter);
-        doc.setWorkingImage(std::move(img));
+    if (resizeFilterNumber(s.filterItem) >= 0) {
+        doc.setWorkingImage(std::move(resized));
         doc.requestRepaint();
     }
     doc.requestFit();

@@ -2,6 +2,7 @@
 // The resize dialog `ResizeDialog`, headless: the linked width and height fields, the filter list
 // and the resize on the document.
 #include <array>
+#include <optional>
 #include <string>
 
 #include "core/document/document.h"
@@ -65,5 +66,13 @@ struct ResizeResult {
 /// preview refresh in the editor mode. A size of more than document::kMaxPixels pixels is refused
 /// before anything changes.
 ResizeResult applyResize(document::Document& doc, const ResizeSettings& s);
+/// The refusal applyResize would give for `picture`, before anything is computed; nothing when
+/// the size is allowed.
+std::optional<ResizeResult> resizeRefusal(const Image& picture, const ResizeSettings& s);
+/// The resampled pixels of "ANO" on a copy of the working image (the picture unchanged when no
+/// filter item is chosen), apart from the document steps, so a worker thread can compute them.
+Image resizedPicture(Image picture, const ResizeSettings& s);
+/// applyResize with the pixels computed beforehand by resizedPicture.
+ResizeResult commitResize(document::Document& doc, const ResizeSettings& s, Image resized);
 
 }  // namespace vx::editor

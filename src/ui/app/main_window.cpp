@@ -52,6 +52,7 @@
 #include "ui/montage/collage_page.h"
 #include "ui/montage/montage_mix_page.h"
 #include "ui/montage/montage_panel.h"
+#include "ui/widgets/background_work.h"
 #include "ui/widgets/image_qt.h"
 #include "ui/widgets/image_view.h"
 #include "ui/widgets/object_name.h"
@@ -97,7 +98,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(central);
     buildStatusBar();
     buildMenus();
-    progress_ = std::make_unique<StatusProgress>(statusBar_, progressBar_, QList<QWidget*>{hintText_, sizeText_, zoomText_});
+    auto status = std::make_unique<StatusProgress>(statusBar_, progressBar_, QList<QWidget*>{hintText_, sizeText_, zoomText_});
+    backgroundWork().setStatusProgress(status.get());  // work run off the GUI thread shows on `WAIT` too
+    progress_ = std::move(status);
 
     applySettings(vx::document::loadSettings());
     // The view shows the document's layers: a 1 x 1 picture until a photo is opened.
@@ -128,6 +131,7 @@ MainWindow::~MainWindow() {
     // The view is a child and outlives the document member: let it forget the layers first.
     view_->setLayers(nullptr);
     doc_.removeObserver(this);
+    if (backgroundWork().statusProgress() == progress_.get()) backgroundWork().setStatusProgress(nullptr);
 }
 
 void MainWindow::createDialogs() {
@@ -388,6 +392,8 @@ void MainWindow::onOpened(const QString& path) {
     cardsPanel_->hide();
     setMode(Mode::Edit);
     modeChangeStep();
+    // The editor page, when it shows, follows the new photo: what "Použít" changes is what it previews.
+    if (pages_->currentIndex() == static_cast<int>(PanelPage::Editor)) editorPage_->enterEditor();
     const bool firstShow = !openPage_->modePanelShown() || viewPanel_->isHidden();
     openPage_->showModePanel();
     viewPanel_->show();
@@ -566,7 +572,17 @@ void MainWindow::redo() { doc_.redo(); }
 
 void MainWindow::restoreSource() {
     try {
-        doc_.restoreSource();
+        // The file is read on a worker; the document then changes in one step.
+        if (doc_.sourcePath().empty()) {
+            doc_.restoreSource();
+        } else {
+            auto [picture, meta] = backgroundWork().run([file = doc_.sourcePath()](vx::effects::Progress*) {
+                vx::document::PictureMeta m;
+                vx::Image img = vx::document::readImage(file, &m);
+                return std::pair<vx::Image, vx::document::PictureMeta>(std::move(img), std::move(m));
+            });
+            doc_.restoreSourceWith(std::move(picture), std::move(meta));
+        }
     } catch (const std::exception& e) {
         prompts().error(this, QStringLiteral("Vexlane"), QString::fromLocal8Bit(e.what()));
     }

@@ -62,8 +62,12 @@ void ViewPanel::setHistoryButtons(bool undoEnabled, bool redoEnabled) {
 }
 
 void ViewPanel::setPlacedUnder(bool under) {
-    moveUpButton_->setVisible(under);
-    moveDownButton_->setVisible(!under);
+    // Hide before showing: for a moment with both buttons shown the panel's minimum width grows,
+    // and the window would widen to it and never narrow again.
+    QPushButton* shown = under ? moveUpButton_ : moveDownButton_;
+    QPushButton* hidden = under ? moveDownButton_ : moveUpButton_;
+    hidden->setVisible(false);
+    shown->setVisible(true);
 }
 
 }  // namespace vx::ui

@@ -1,11 +1,15 @@
 #include "ui/document/document_files.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <utility>
 
 #include "core/document/file_types.h"
+#include "core/document/save_name.h"
 #include "ui/document/jpeg_optimise_dialog.h"
 #include "ui/document/jpeg_quality_dialog.h"
+#include "ui/widgets/background_work.h"
 #include "ui/widgets/image_qt.h"
 #include "ui/widgets/print_dialog.h"
 #include "ui/widgets/prompts.h"
@@ -19,15 +23,6 @@ QStringList toQStrings(const std::vector<std::string>& v) {
     for (const std::string& s : v) out << QString::fromStdString(s);
     return out;
 }
-
-// A busy cursor while a whole picture file is read or written.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 std::string lowerSuffix(const QString& name) { return QFileInfo(name).suffix().toLower().toStdString(); }
 
@@ -47,8 +42,9 @@ bool DocumentFiles::canOpen(const QString& path) {
 QStringList DocumentFiles::openFilters() const { return toQStrings(vx::document::openDialogFilters()); }
 QStringList DocumentFiles::saveFilters() const { return toQStrings(vx::document::saveDialogFilters()); }
 
-void DocumentFiles::showError(const std::exception& e) {
-    prompts().error(window_, QStringLiteral("Vexlane"), QString::fromLocal8Bit(e.what()));
+void DocumentFiles::showError(const QString& what, const std::exception& e) {
+    // The reader's or writer's own words follow as the detail.
+    prompts().error(window_, QStringLiteral("Vexlane"), what + QStringLiteral("\n\n") + QString::fromLocal8Bit(e.what()));
 }
 
 bool DocumentFiles::openWithDialog() {
@@ -60,10 +56,16 @@ bool DocumentFiles::openWithDialog() {
 
 bool DocumentFiles::openFile(const QString& path, bool addToRecent) {
     try {
-        BusyCursor busy;
-        doc_.openPicture(path.toStdString());
+        // Read on a worker while the window stays painted; the document then changes in one step.
+        const std::string file = path.toStdString();
+        auto [picture, meta] = backgroundWork().run([file](vx::effects::Progress*) {
+            vx::document::PictureMeta m;
+            vx::Image img = vx::document::readImage(file, &m);
+            return std::pair<vx::Image, vx::document::PictureMeta>(std::move(img), std::move(m));
+        });
+        doc_.adoptPicture(file, std::move(picture), std::move(meta));
     } catch (const std::exception& e) {
-        showError(e);
+        showError(QStringLiteral("Fotografii „%1“ nelze otevřít.").arg(QDir::toNativeSeparators(path)), e);
         return false;
     }
     // The recent list outlives the working folder: a relative name is kept absolute.
@@ -78,11 +80,9 @@ bool DocumentFiles::save() {
     if (saveFilter_.isEmpty()) saveFilter_ = QString::fromStdString(dialogFilter(*vx::document::writeTypeForExportKey("JPEG")));
     QString name = prompts().savePicture(window_, QString(), saveName_, filters, &saveFilter_);
     if (name.isEmpty()) return false;  // cancelled: the picture stays unsaved and modified
-    if (QFileInfo(name).suffix().isEmpty()) {
-        // A name typed without an extension takes the chosen type's.
-        if (const FileType* t = vx::document::writeTypeForFilter(saveFilter_.toStdString()))
-            name += QStringLiteral(".") + QString::fromLatin1(t->extensions.front());
-    }
+    // A name kept from the last save follows the type chosen now: "photo.jpg" exported as PNG is photo.png.
+    if (const FileType* t = vx::document::writeTypeForFilter(saveFilter_.toStdString()))
+        name = QString::fromStdString(vx::document::saveNameForType(name.toStdString(), *t, saveName_.toStdString()));
     saveName_ = name;
     vx::document::JpegParams params = jpeg_;
     const FileType* type = vx::document::writeTypeForExtension(lowerSuffix(name));
@@ -91,11 +91,14 @@ bool DocumentFiles::save() {
         jpeg_ = params;
     }
     try {
-        BusyCursor busy;
+        // Written on a worker from copies, so the window stays painted and nothing can change them.
         // A JPEG keeps the photo's EXIF (orientation reset, thumbnail made anew).
-        vx::document::writeImage(name.toStdString(), doc_.workingImage(), params, &doc_.pictureMeta());
+        backgroundWork().run([file = name.toStdString(), img = doc_.workingImage(), params,
+                              meta = doc_.pictureMeta()](vx::effects::Progress*) {
+            vx::document::writeImage(file, img, params, &meta);
+        });
     } catch (const std::exception& e) {
-        showError(e);
+        showError(QStringLiteral("Obrázek nelze uložit do souboru „%1“.").arg(QDir::toNativeSeparators(name)), e);
         return false;  // a failed write keeps the modified flag
     }
     doc_.setModified(false);

@@ -48,7 +48,8 @@ signals:
     void opened(const QString& path);
 
 private:
-    void showError(const std::exception& e);
+    /// `what` says in Czech what failed; the exception adds the detail.
+    void showError(const QString& what, const std::exception& e);
 
     vx::document::Document& doc_;
     vx::document::RecentList& recent_;

@@ -9,8 +9,10 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "core/base/arith.h"
+#include "ui/widgets/background_work.h"
 #include "ui/widgets/fit_image_view.h"
 #include "ui/widgets/image_qt.h"
 #include "ui/widgets/object_name.h"
@@ -124,9 +126,13 @@ void JpegOptimiseDialog::showFor(const vx::Image& picture) {
 void JpegOptimiseDialog::compress() {
     if (source_.empty()) return;
     try {
-        const std::vector<uint8_t> bytes = vx::document::encodeImage("jpg", source_, params());
-        // Reading the bytes back shows the picture exactly as the file will hold it.
-        vx::Image back = vx::document::readImageFromMemory("compressed.jpg", bytes.data(), bytes.size());
+        // Compressed and read back on a worker: a large photo takes a moment. Reading the bytes back
+        // shows the picture exactly as the file will hold it.
+        auto [bytes, back] = backgroundWork().run([src = source_, p = params()](vx::effects::Progress*) {
+            std::vector<uint8_t> b = vx::document::encodeImage("jpg", src, p);
+            vx::Image img = vx::document::readImageFromMemory("compressed.jpg", b.data(), b.size());
+            return std::pair<std::vector<uint8_t>, vx::Image>(std::move(b), std::move(img));
+        });
         compressed_ = std::move(back);
         compressedSizeLabel_->setText(QStringLiteral("Size is %1 Kb, Quality is %2%")
                                           .arg(vx::Round(double(bytes.size()) / 1024.0))
@@ -146,7 +152,9 @@ void JpegOptimiseDialog::saveClick() {
     }
     if (!name.endsWith(QStringLiteral(".jpg"), Qt::CaseInsensitive)) name += QStringLiteral(".jpg");
     try {
-        vx::document::writeImage(name.toStdString(), source_, params());
+        backgroundWork().run([file = name.toStdString(), src = source_, p = params()](vx::effects::Progress*) {
+            vx::document::writeImage(file, src, p);
+        });
     } catch (const std::exception& e) {
         prompts().error(this, windowTitle(), QString::fromStdString(e.what()));
         return;  // the dialog stays open so the user can pick another place

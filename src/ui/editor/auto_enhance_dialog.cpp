@@ -5,12 +5,16 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "core/editor/enhance.h"
+#include "ui/widgets/background_work.h"
 #include "ui/widgets/image_qt.h"
 #include "ui/widgets/object_name.h"
 #include "ui/widgets/thumb_grid.h"
 #include "ui/widgets/utf8.h"
+
+#include "ui/widgets/background_work.h"
 
 namespace vx::ui {
 
@@ -72,7 +76,9 @@ void AutoEnhanceDialog::activate() {
     letRepaint(this);
 
     variantGrid_->clear();
-    const vx::Image source = vx::editor::enhanceThumbnailSource(doc_.workingImage());
+    // Reducing a large photo takes a moment: off the GUI thread, like the apply.
+    const vx::Image source = backgroundWork().run(
+        [working = doc_.workingImage()](vx::effects::Progress*) { return vx::editor::enhanceThumbnailSource(working); });
     const QImage first = toQImage(source);
     for (int k = 0; k < vx::editor::kEnhanceVariantCount; ++k) variantGrid_->appendImage(first);
     variantGrid_->setSelectedIndex(0);
@@ -97,7 +103,14 @@ void AutoEnhanceDialog::pressOk() {
     busyLabel_->raise();
     busyLabel_->show();
     busyLabel_->repaint();
-    vx::editor::applyEnhance(doc_, index, scope_ ? scope_() : nullptr);
+    std::optional<vx::imageops::Selection> scope;
+    if (const vx::imageops::Selection* s = scope_ ? scope_() : nullptr) scope = *s;
+    vx::Image enhanced;
+    if (index > 0 && index < vx::editor::kEnhanceVariantCount)
+        enhanced = backgroundWork().run([img = doc_.workingImage(), scope, index](vx::effects::Progress*) mutable {
+            return vx::editor::enhancedPicture(std::move(img), index, scope ? &*scope : nullptr);
+        });
+    vx::editor::commitEnhance(doc_, index, std::move(enhanced));
     busyLabel_->hide();
     accept();
 }

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <string>
 
+#include "ui/widgets/background_work.h"
 #include "ui/widgets/image_qt.h"
 #include "ui/widgets/image_view.h"
 #include "ui/widgets/object_name.h"
@@ -354,7 +355,11 @@ const vx::imageops::Selection* EditorPage::cropScope() { return vx::editor::crop
 void EditorPage::onApply() {
     rotateTimer_->stop();
     const bool crop = st_.settings.tab == kTabCrop;
-    vx::editor::pressApply(st_, doc_);
+    // The full-size pixels are computed off the GUI thread; the document then changes in one step.
+    vx::Image edited = backgroundWork().run(
+        [img = doc_.workingImage(), s = st_.settings, crop = st_.crop.selection, bg = doc_.background()](
+            vx::effects::Progress*) mutable { return vx::editor::editedPicture(std::move(img), s, crop, bg); });
+    vx::editor::commitApply(st_, doc_, std::move(edited));
     if (crop && view_) {
         // After a crop the view keeps no selection and no drawing mouse until the tab changes.
         syncing_ = true;

@@ -1,10 +1,12 @@
 #include "image_menu_actions.h"
 
 #include <QAction>
+#include <optional>
 
 #include "core/editor/image_menu.h"
 #include "auto_enhance_dialog.h"
 #include "resize_dialog.h"
+#include "ui/widgets/background_work.h"
 
 namespace vx::ui {
 
@@ -40,14 +42,36 @@ int ImageMenuActions::connectMenuItems(QObject* window) {
     return found;
 }
 
+namespace {
+
+// The command's pixels from a copy of the working image, computed on a worker; the confining
+// selection is copied too, as the page may change its own while the worker runs.
+template <class Compute>
+vx::Image computeOffThread(const vx::Image& working, const vx::imageops::Selection* scope, Compute compute) {
+    std::optional<vx::imageops::Selection> scopeCopy;
+    if (scope) scopeCopy = *scope;
+    return backgroundWork().run([img = working, scopeCopy, compute](vx::effects::Progress*) mutable {
+        return compute(std::move(img), scopeCopy ? &*scopeCopy : nullptr);
+    });
+}
+
+}  // namespace
+
 // The menu enables its items only for pictures wider than 2 pixels; the same test guards the
-// commands when they are reached another way.
+// commands when they are reached another way. Each computes its pixels off the GUI thread and
+// then changes the document in one step.
 void ImageMenuActions::mirror() {
-    if (vx::editor::imageMenuEnabled(doc_)) vx::editor::imageMirror(doc_);
+    if (!vx::editor::imageMenuEnabled(doc_)) return;
+    vx::editor::commitMirror(doc_, computeOffThread(doc_.workingImage(), nullptr, [](vx::Image img, auto*) {
+                                return vx::editor::mirroredPicture(std::move(img));
+                            }));
 }
 
 void ImageMenuActions::flip() {
-    if (vx::editor::imageMenuEnabled(doc_)) vx::editor::imageFlip(doc_);
+    if (!vx::editor::imageMenuEnabled(doc_)) return;
+    vx::editor::commitFlip(doc_, computeOffThread(doc_.workingImage(), nullptr, [](vx::Image img, auto*) {
+                              return vx::editor::flippedPicture(std::move(img));
+                          }));
 }
 
 void ImageMenuActions::resize() {
@@ -61,15 +85,24 @@ void ImageMenuActions::autoEnhance() {
 }
 
 void ImageMenuActions::grayscale() {
-    if (vx::editor::imageMenuEnabled(doc_)) vx::editor::imageGrayscale(doc_, scope());
+    if (!vx::editor::imageMenuEnabled(doc_)) return;
+    vx::editor::commitGrayscale(doc_, computeOffThread(doc_.workingImage(), scope(), [](vx::Image img, auto* sel) {
+                                   return vx::editor::grayscalePicture(std::move(img), sel);
+                               }));
 }
 
 void ImageMenuActions::sharpen() {
-    if (vx::editor::imageMenuEnabled(doc_)) vx::editor::imageSharpen(doc_, scope());
+    if (!vx::editor::imageMenuEnabled(doc_)) return;
+    vx::editor::commitSharpen(doc_, computeOffThread(doc_.workingImage(), scope(), [](vx::Image img, auto* sel) {
+                                 return vx::editor::sharpenedPicture(std::move(img), sel);
+                             }));
 }
 
 void ImageMenuActions::addShadow() {
-    if (vx::editor::imageMenuEnabled(doc_)) vx::editor::imageAddShadow(doc_);
+    if (!vx::editor::imageMenuEnabled(doc_)) return;
+    vx::editor::commitAddShadow(doc_, computeOffThread(doc_.layers().current().image, nullptr, [](vx::Image img, auto*) {
+                                   return vx::editor::shadowedPicture(std::move(img));
+                               }));
 }
 
 }  // namespace vx::ui

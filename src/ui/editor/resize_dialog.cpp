@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "ui/widgets/background_work.h"
 #include "ui/widgets/object_name.h"
 #include "ui/widgets/prompts.h"
 #include "ui/widgets/utf8.h"
@@ -71,6 +72,10 @@ ResizeDialog::ResizeDialog(vx::document::Document& doc, QWidget* parent) : QDial
 void ResizeDialog::showEvent(QShowEvent* e) {
     activate();
     QDialog::showEvent(e);
+    // Every opening starts on the width, ready to be typed over; otherwise the focus stays on the
+    // button pressed last time, where typing does nothing.
+    widthBox_->setFocus(Qt::OtherFocusReason);
+    widthBox_->selectAll();
 }
 
 void ResizeDialog::activate() {
@@ -107,12 +112,27 @@ void ResizeDialog::pressOk() {
     s_.width = widthBox_->value();
     s_.height = heightBox_->value();
     s_.filterItem = filterList_->currentIndex();
+    const vx::Image& pic = doc_.workingImage();
+    if ((s_.width == 0 || s_.width == pic.width()) && (s_.height == 0 || s_.height == pic.height())) {
+        accept();  // the size stays: no work and no undo step that would take back nothing
+        return;
+    }
     busyLabel_->setGeometry(busyLabel_->parentWidget()->rect());
     busyLabel_->raise();
     busyLabel_->show();
     busyLabel_->repaint();
     // The fit rule is asked of the main view through the document.
-    const vx::editor::ResizeResult r = vx::editor::applyResize(doc_, s_);
+    vx::editor::ResizeResult r;
+    if (auto refused = vx::editor::resizeRefusal(doc_.workingImage(), s_)) {
+        r = *refused;
+    } else {
+        vx::Image resized;
+        if (vx::editor::resizeFilterNumber(s_.filterItem) >= 0)
+            resized = backgroundWork().run([img = doc_.workingImage(), s = s_](vx::effects::Progress*) mutable {
+                return vx::editor::resizedPicture(std::move(img), s);
+            });
+        r = vx::editor::commitResize(doc_, s_, std::move(resized));
+    }
     busyLabel_->hide();
     if (!r.done) {
         prompts().error(this, windowTitle(), QString::fromStdString(r.message));

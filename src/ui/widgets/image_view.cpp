@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "core/base/arith.h"
+#include "ui/widgets/selection_fit.h"
 
 namespace vx::ui {
 
@@ -523,8 +524,7 @@ void ImageView::mouseMoveEvent(QMouseEvent* e) {
             end = QPointF(pressPicture_.x() + (end.x() < pressPicture_.x() ? -w : w),
                           pressPicture_.y() + (end.y() < pressPicture_.y() ? -h : h));
         }
-        QRect r = QRectF(pressPicture_, end).normalized().toRect().intersected(bounds);
-        setSelection(r);
+        setSelection(fitSelection(QRectF(pressPicture_, end), pressPicture_, bounds, aspect_));
         break;
     }
     case Drag::MoveSelection: {
@@ -534,9 +534,18 @@ void ImageView::mouseMoveEvent(QMouseEvent* e) {
         setSelection(r);
         break;
     }
-    case Drag::ResizeSelection:
-        setSelection(resized(startRect_, handle_, d, aspect_).toRect().intersected(bounds));
+    case Drag::ResizeSelection: {
+        // The corner or edge opposite the dragged handle stays put.
+        const QRectF& s = startRect_;
+        const double ax = (handle_ == 0 || handle_ == 3 || handle_ == 7) ? s.right()
+                          : (handle_ == 4 || handle_ == 6)                ? s.center().x()
+                                                                          : s.left();
+        const double ay = (handle_ == 0 || handle_ == 1 || handle_ == 4) ? s.bottom()
+                          : (handle_ == 5 || handle_ == 7)                ? s.center().y()
+                                                                          : s.top();
+        setSelection(fitSelection(resized(startRect_, handle_, d, aspect_), QPointF(ax, ay), bounds, aspect_));
         break;
+    }
     case Drag::MoveLayer: {
         Layer& l = stack_->layer(dragLayer_);
         l.x = int(std::lround(startRect_.left() + d.x()));

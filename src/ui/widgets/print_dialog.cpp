@@ -10,12 +10,18 @@
 #include <QLabel>
 #include <QPageSetupDialog>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QFileInfo>
+#include <QDir>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
+
+#include "ui/widgets/background_work.h"
+#include "ui/widgets/prompts.h"
 
 namespace vx::ui {
 
@@ -198,6 +204,10 @@ PrintDialog::PrintDialog(QWidget* parent) : QDialog(parent) {
     CancelButton->setObjectName("CancelButton");
     SetupButton = new QPushButton(QStringLiteral("Nastavení tisku"), this);
     SetupButton->setObjectName("SetupButton");
+    SetupButton->setToolTip(QStringLiteral("Výběr tiskárny, nebo tisk do souboru PDF"));
+    PageSetupButton = new QPushButton(QStringLiteral("Vzhled stránky"), this);
+    PageSetupButton->setObjectName("PageSetupButton");
+    connect(PageSetupButton, &QPushButton::clicked, this, &PrintDialog::onPageSetup);
     connect(OkButton, &QPushButton::clicked, this, &PrintDialog::onPrint);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(SetupButton, &QPushButton::clicked, this, &PrintDialog::onSetup);
@@ -211,6 +221,7 @@ PrintDialog::PrintDialog(QWidget* parent) : QDialog(parent) {
     left->addStretch();
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(SetupButton);
+    buttons->addWidget(PageSetupButton);
     buttons->addStretch();
     buttons->addWidget(OkButton);
     buttons->addWidget(CancelButton);
@@ -263,29 +274,81 @@ void PrintDialog::updatePreview() {
 }
 
 void PrintDialog::onSetup() {
+    // Qt's own printer choice: any installed printer, or a PDF file.
+    QPrintDialog dlg(printer_.get(), this);
+    dlg.setWindowTitle(QStringLiteral("Nastavení tisku"));
+    dlg.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dlg.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dlg.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dlg.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dlg.exec();
+    updatePreview();
+}
+
+void PrintDialog::onPageSetup() {
     QPageSetupDialog dlg(printer_.get(), this);
     dlg.exec();
     updatePreview();
 }
 
+namespace {
+
+// Why the painter could not start or finish on `printer`, in words a user can act on.
+QString printFailure(const QPrinter& printer) {
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        const QString file = printer.outputFileName();
+        if (file.isEmpty()) return QStringLiteral("Není zadán soubor PDF, do kterého se má tisknout.");
+        const QFileInfo info(file);
+        if (!info.dir().exists())
+            return QStringLiteral("Soubor PDF „%1“ nelze vytvořit: složka „%2“ neexistuje.")
+                .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(info.absolutePath()));
+        return QStringLiteral("Soubor PDF „%1“ nelze zapsat (chybí oprávnění nebo místo na disku).")
+            .arg(QDir::toNativeSeparators(file));
+    }
+    const QString name = printer.printerName().isEmpty() ? QStringLiteral("(žádná)") : printer.printerName();
+    if (printer.printerState() == QPrinter::Aborted) return QStringLiteral("Tisk na tiskárnu „%1“ byl přerušen.").arg(name);
+    return QStringLiteral("Tiskárna „%1“ úlohu nepřijala. Zkontrolujte, zda je zapnutá a připojená, nebo tiskněte do souboru PDF.")
+        .arg(name);
+}
+
+}  // namespace
+
 bool PrintDialog::printTo(QPrinter& printer) {
-    if (picture_.isNull()) return false;
+    error_.clear();
+    if (picture_.isNull()) {
+        error_ = QStringLiteral("Není co tisknout.");
+        return false;
+    }
     printer.setDocName(jobTitle_);
     printer.setFullPage(true);
     const QSizeF page = printer.pageLayout().fullRect(QPageLayout::Inch).size();
-    const QRectF r = placePicture(layoutValues(), page, picture_.size());
-    if (r.isEmpty()) return false;
-    QPainter p;
-    if (!p.begin(&printer)) return false;
-    const double dpi = printer.resolution();
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(QRectF(r.left() * dpi, r.top() * dpi, r.width() * dpi, r.height() * dpi),
-                withGamma(picture_, layoutValues().gamma));
-    return p.end();
+    const PrintLayout layout = layoutValues();
+    const QRectF r = placePicture(layout, page, picture_.size());
+    if (r.isEmpty()) {
+        error_ = QStringLiteral("Obrázek se s těmito okraji na stránku nevejde.");
+        return false;
+    }
+    // Painting on a printer is allowed off the GUI thread; a large photo takes a while to send.
+    const QImage picture = picture_;
+    const bool ok = backgroundWork().run([&printer, &picture, r, gamma = layout.gamma](vx::effects::Progress*) {
+        QPainter p;
+        if (!p.begin(&printer)) return false;
+        const double dpi = printer.resolution();
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(QRectF(r.left() * dpi, r.top() * dpi, r.width() * dpi, r.height() * dpi), withGamma(picture, gamma));
+        return p.end() && printer.printerState() != QPrinter::Error && printer.printerState() != QPrinter::Aborted;
+    });
+    if (!ok) error_ = printFailure(printer);
+    return ok;
 }
 
 void PrintDialog::onPrint() {
-    if (printTo(*printer_)) accept();
+    if (printTo(*printer_)) {
+        accept();
+        return;
+    }
+    // The dialog stays open, so the user can choose another printer or a PDF file.
+    prompts().error(this, windowTitle(), error_);
 }
 
 }  // namespace vx::ui

@@ -47,8 +47,11 @@ public:
     void setInches(bool on);
     bool inches() const;
     PrintLayout layoutValues() const;
-    /// Print the picture on `printer` with the current values; false when nothing was printed.
+    /// Print the picture on `printer` with the current values (the painting runs off the GUI
+    /// thread); false when nothing was printed, with the reason in printError().
     bool printTo(QPrinter& printer);
+    /// Why the last printTo() printed nothing, in Czech for the user; empty after a success.
+    QString printError() const { return error_; }
     QPrinter* printer() const { return printer_.get(); }
 
     QGroupBox* GroupMargins = nullptr;
@@ -71,16 +74,19 @@ public:
     PagePreview* Preview = nullptr;
     QPushButton* OkButton = nullptr;       // "ANO"
     QPushButton* CancelButton = nullptr;   // "Zrušit"
-    QPushButton* SetupButton = nullptr;    // "Nastavení tisku"
+    QPushButton* SetupButton = nullptr;    // "Nastavení tisku": printer choice, PDF file
+    QPushButton* PageSetupButton = nullptr;  // page size, orientation and margins of the printer
 
 private:
     void updatePreview();
     void onSetup();
+    void onPageSetup();
     void onPrint();
     double toInches(double v) const;
 
     QImage picture_;
     QString jobTitle_ = QStringLiteral("Vexlane");
+    QString error_;
     std::unique_ptr<QPrinter> printer_;
     bool inches_ = true;
 };

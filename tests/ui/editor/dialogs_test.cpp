@@ -70,7 +70,7 @@ TEST_F(EditorDialogs, ResizeFieldsFollowEachOtherOnce) {
     EXPECT_FALSE(dlg.findChild<QLabel*>("Waita")->isVisible());
 }
 
-TEST_F(EditorDialogs, ResizeFilterListAndSameSizeStillMakesAStep) {
+TEST_F(EditorDialogs, ResizeFilterListAndTheSameSizeClosesWithoutAStep) {
     const Image photo = noiseImage(40, 30, 3);
     load(photo);
     ResizeDialog dlg(doc);
@@ -86,9 +86,16 @@ TEST_F(EditorDialogs, ResizeFilterListAndSameSizeStillMakesAStep) {
     dlg.show();  // showing activates
     EXPECT_EQ(dlg.findChild<QSpinBox*>("DW")->value(), 40);
     dlg.pressOk();
+    // Nothing to resize: an undo step would take back nothing.
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_FALSE(doc.canUndo());
+    EXPECT_TRUE(sameImage(photo, doc.workingImage()));
+    // One pixel less is a real resize, with its step.
+    dlg.show();
+    dlg.findChild<QSpinBox*>("DW")->setValue(39);
+    dlg.pressOk();
     EXPECT_EQ(doc.history().undoCaption, "Undo Resize");
-    EXPECT_EQ(doc.workingImage().width(), 40);
-    EXPECT_EQ(doc.workingImage().height(), 30);
+    EXPECT_EQ(doc.workingImage().width(), 39);
 }
 
 TEST_F(EditorDialogs, ResizeTooLargeIsReportedAndChangesNothing) {
