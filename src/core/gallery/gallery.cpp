@@ -53,7 +53,12 @@ Image thumbnailSource(Image&& working) {
     return img;
 }
 
-Image thumbnailSource(const Image& working) { return thumbnailSource(pictureCopy(working)); }
+// Read straight from the working image: a copy of 24 megapixels would cost more than the reduction.
+Image thumbnailSource(const Image& working) {
+    if (working.width() >= working.height())
+        return imageops::Resampled(working, kThumbnailSide, -1, imageops::kFilterLinear);
+    return imageops::Resampled(working, -1, kThumbnailSide, imageops::kFilterLinear);
+}
 
 bool hasPictureForThumbnails(const Document& doc) { return doc.workingImage().width() >= 6; }
 
