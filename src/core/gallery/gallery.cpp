@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 #include "core/base/arith.h"
 #include "core/base/parallel.h"
@@ -246,11 +247,27 @@ bool Gallery::storeCell(const CellPlan& plan, int slot, Image cell) {
 
 void Gallery::buildCells(const Image& working, const CellPlan& plan, std::vector<std::string>* messages) {
     if (plan.slotCount <= 0) return;
-    // Reduced once, then copied: N variants cost N small runs.
+    // Reduced once, then copied: N variants cost N small runs. The runs are independent (see
+    // thumbnail_job.h), so they are shared out over the pool, one cell per band with its rows
+    // serial, and stored and reported afterwards in slot order.
     const Image source = thumbnailSource(working);
+    const size_t n = size_t(plan.slotCount);
+    std::vector<Image> cells(n);
+    std::vector<std::string> cellMessages(n);
+    std::vector<std::exception_ptr> failures(n);
+    forEachRow(plan.slotCount, [&](int i) {
+        try {
+            cells[size_t(i)] = thumbnailCell(source, plan.category, plan.mode, i, plan.settings, plan.background,
+                                             &cellMessages[size_t(i)]);
+        } catch (...) {
+            failures[size_t(i)] = std::current_exception();
+        }
+    });
+    for (const std::exception_ptr& e : failures)
+        if (e) std::rethrow_exception(e);
     for (int i = 0; i < plan.slotCount; ++i) {
-        std::string message;
-        storeCell(plan, i, thumbnailCell(source, plan.category, plan.mode, i, plan.settings, plan.background, &message));
+        storeCell(plan, i, std::move(cells[size_t(i)]));
+        std::string& message = cellMessages[size_t(i)];
         if (!message.empty() && messages) messages->push_back(std::move(message));
         if (cellReady) cellReady(plan.category, i);
     }
