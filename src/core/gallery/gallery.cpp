@@ -37,13 +37,8 @@ const char* areaMaskFile(int area) {
 }
 
 Image pictureCopy(const Image& picture) {
-    Image img(picture.width(), picture.height(), picture.format());
-    if (picture.hasAlpha()) img.ensureAlpha();
-    const size_t n = picture.stride();
-    forEachRow(picture.height(), [&](int y) {
-        std::memcpy(img.row(y), picture.row(y), n);
-        if (picture.hasAlpha()) std::memcpy(img.alphaRow(y), picture.alphaRow(y), size_t(picture.width()));
-    });
+    Image img;
+    copyPicture(picture, img);
     return img;
 }
 
