@@ -32,18 +32,30 @@ const PathCase kPathCases[] = {
     {"to_one", 500, 3, 1, 1},
 };
 
+using detail::HorizontalPass;
+
+// Resample's own choice, and each block width alone, against the plain pass.
+void expectEveryPathMatchesPlain(const Image& src, int nw, int nh, int filter, const std::string& what) {
+    Image plain = src;
+    detail::ResampleWithPass(plain, nw, nh, filter, HorizontalPass::Plain);
+    Image chosen = src;
+    Resample(chosen, nw, nh, filter);
+    EXPECT_TRUE(sameBytes(plain, chosen, "resample_chosen")) << what;
+    for (HorizontalPass pass : {HorizontalPass::Blocks8, HorizontalPass::Widest}) {
+        Image blocks = src;
+        detail::ResampleWithPass(blocks, nw, nh, filter, pass);
+        EXPECT_TRUE(sameBytes(plain, blocks, "resample_blocks")) << what << ", pass " << int(pass);
+    }
+}
+
 TEST(ResampleBlockSums, SameBytesAsThePlainPassForEveryKernel) {
     for (bool alpha : {false, true})
         for (const PathCase& c : kPathCases) {
             const Image src = test::noiseImage(c.w, c.h, 11 + uint64_t(c.w), alpha);
-            for (int f = 1; f <= 8; ++f) {
-                Image plain = src;
-                detail::ResampleUnpacked(plain, c.nw, c.nh, f);
-                Image blocks = src;
-                Resample(blocks, c.nw, c.nh, f);
-                EXPECT_TRUE(sameBytes(plain, blocks, "resample_blocks"))
-                    << c.name << " filter " << f << " alpha " << alpha;
-            }
+            for (int f = 1; f <= 8; ++f)
+                expectEveryPathMatchesPlain(src, c.nw, c.nh, f,
+                                            std::string(c.name) + " filter " + std::to_string(f) +
+                                                (alpha ? " alpha" : ""));
         }
 }
 
@@ -54,24 +66,35 @@ TEST(ResampleBlockSums, SameBytesOnSaturatedPictures) {
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 3001; ++x) bars.set(x, y, (x / 3) % 2 ? rgb(255, 0, 255) : rgb(0, 255, 0));
     for (const Image* src : {&white, &bars})
-        for (int nw : {200, 100, 1000, 3000, 6002}) {
-            Image plain = *src;
-            detail::ResampleUnpacked(plain, nw, 2, kFilterLinear);
-            Image blocks = *src;
-            Resample(blocks, nw, 2, kFilterLinear);
-            EXPECT_TRUE(sameBytes(plain, blocks, "resample_blocks_saturated")) << nw;
-        }
+        for (int nw : {200, 100, 1000, 3000, 6002})
+            for (int f : {kFilterLinear, kFilterBox, kFilterBell})
+                expectEveryPathMatchesPlain(*src, nw, 2, f, "saturated to " + std::to_string(nw));
 }
 
 TEST(ResampleBlockSums, TakenForTheGalleryReductionAndNotForNegativeWeights) {
-    EXPECT_TRUE(detail::horizontalPassUsesBlocks(kFilterLinear, 6000, 200, 3));
-    EXPECT_TRUE(detail::horizontalPassUsesBlocks(kFilterLinear, 6000, 200, 1));
-    EXPECT_TRUE(detail::horizontalPassUsesBlocks(kFilterLinear, 4000, 133, 3));
-    EXPECT_TRUE(detail::horizontalPassUsesBlocks(kFilterTriangle, 37, 300, 3));
-    EXPECT_FALSE(detail::horizontalPassUsesBlocks(kFilterLanczos3, 6000, 200, 3));
-    EXPECT_FALSE(detail::horizontalPassUsesBlocks(kFilterMitchell, 6000, 1500, 3));
-    EXPECT_FALSE(detail::horizontalPassUsesBlocks(kFilterLinear, 7, 3, 3));  // one block is wider than the row
+    for (int ch : {3, 1}) {
+        EXPECT_EQ(detail::horizontalBlockPixels(kFilterLinear, 6000, 200, ch, HorizontalPass::Blocks8), 8);
+        EXPECT_EQ(detail::horizontalBlockPixels(kFilterLinear, 4000, 133, ch, HorizontalPass::Blocks8), 8);
+        EXPECT_NE(detail::horizontalBlockPixels(kFilterLinear, 6000, 200, ch, HorizontalPass::Widest), 0);
+        EXPECT_EQ(detail::horizontalBlockPixels(kFilterLinear, 6000, 200, ch, HorizontalPass::Plain), 0);
+    }
+    EXPECT_EQ(detail::horizontalBlockPixels(kFilterTriangle, 37, 300, 3, HorizontalPass::Blocks8), 8);
+    EXPECT_EQ(detail::horizontalBlockPixels(kFilterLanczos3, 6000, 200, 3, HorizontalPass::Widest), 0);
+    EXPECT_EQ(detail::horizontalBlockPixels(kFilterMitchell, 6000, 1500, 3, HorizontalPass::Widest), 0);
+    // One block wider than the row: the plain pass.
+    EXPECT_EQ(detail::horizontalBlockPixels(kFilterLinear, 7, 3, 3, HorizontalPass::Blocks8), 0);
+    // Two 16-pixel blocks would pass the end of a 28-pixel row, three 8-pixel ones do not.
+    EXPECT_EQ(detail::horizontalBlockPixels(kFilterLinear, 28, 4, 3, HorizontalPass::Widest), 8);
 }
+
+#if defined(__x86_64__)
+TEST(ResampleBlockSums, SixteenPixelBlocksWhereTheProcessorHasAvx2) {
+    if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2 here: the 8-pixel blocks are the widest";
+    EXPECT_EQ(detail::horizontalBlockPixels(kFilterLinear, 6000, 200, 3, HorizontalPass::Widest), 16);
+    EXPECT_EQ(detail::horizontalBlockPixels(kFilterLinear, 6000, 200, 1, HorizontalPass::Widest), 16);
+    EXPECT_EQ(detail::horizontalBlockPixels(kFilterLinear, 17, 5, 3, HorizontalPass::Widest), 16);
+}
+#endif
 
 TEST(Resampled, SameBytesAsResampleOnACopyAndTheSourceUntouched) {
     for (bool alpha : {false, true}) {
