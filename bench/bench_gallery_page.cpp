@@ -1,7 +1,7 @@
 // The effects page's background rebuild on a 24-megapixel photo (6000 x 4000): what the GUI thread
-// spends to start it (the commit to the base copy and the job's own copy of the picture), and the
-// time from that start to the first and to the last cell handed over by the ThumbnailJob, the path
-// the page takes. The serial rebuild of the same category, during which a window would not paint,
+// spends to start it (the commit to the base copy and the 200-pixel reduction the job starts from),
+// and the time from that start to the first and to the last cell handed over by the ThumbnailJob,
+// the path the page takes. The serial rebuild of the same category, during which a window would not paint,
 // is timed beside it. The data pictures are the generated library beside the executable
 // (build/bin/Data, written by tools/datagen).
 #include <benchmark/benchmark.h>
@@ -55,7 +55,7 @@ void BM_PageRebuild(benchmark::State& st) {
     for (auto _ : st) {
         const Clock::time_point start = Clock::now();
         const std::optional<gallery::CellPlan> plan = g.beginRebuildCurrent(doc);
-        Image copy = gallery::pictureCopy(doc.workingImage());
+        gallery::ThumbnailJob::Reduced reduced{gallery::thumbnailSource(doc.workingImage())};
         const Clock::time_point started = Clock::now();
 
         std::mutex m;
@@ -64,7 +64,7 @@ void BM_PageRebuild(benchmark::State& st) {
         int cells = 0;
         Clock::time_point first, last;
         gallery::ThumbnailJob job(
-            std::move(copy), *plan,
+            std::move(reduced), *plan,
             [&](gallery::ReadyCell c) {
                 const Clock::time_point now = Clock::now();
                 std::lock_guard lock(m);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "parallel.h"
+
 namespace vx {
 
 ByteBuffer::ByteBuffer(const ByteBuffer& o) : ByteBuffer(o.size_) {
@@ -69,6 +71,20 @@ bool Image::sameAs(const Image& o) const {
     if (pix_.size() && std::memcmp(pix_.data(), o.pix_.data(), pix_.size()) != 0) return false;
     if (alpha_.size() && std::memcmp(alpha_.data(), o.alpha_.data(), alpha_.size()) != 0) return false;
     return true;
+}
+
+void copyPicture(const Image& from, Image& to) {
+    if (&from == &to) return;
+    if (to.width() != from.width() || to.height() != from.height() || to.format() != from.format() ||
+        to.byteSize() != from.byteSize())
+        to.reset(from.width(), from.height(), from.format());
+    if (!from.hasAlpha()) to.dropAlpha();
+    else to.ensureAlpha();
+    const size_t n = from.stride(), a = from.hasAlpha() ? size_t(from.width()) : 0;
+    forEachRow(from.height(), [&](int y) {
+        std::memcpy(to.row(y), from.row(y), n);
+        if (a) std::memcpy(to.alphaRow(y), from.alphaRow(y), a);
+    }, rowsForWork(double(from.width()) * double(from.height())));
 }
 
 }  // namespace vx

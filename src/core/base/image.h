@@ -103,4 +103,8 @@ private:
     ByteBuffer alpha_;
 };
 
+/// to := from, the rows copied on all cores into to's own storage when the sizes agree: copying
+/// 24 megapixels on one core costs about as much as most operations on them.
+void copyPicture(const Image& from, Image& to);
+
 }  // namespace vx

@@ -119,7 +119,7 @@ void Document::beginUndoableFromBase(const std::string& caption) {
     notifyObservers([](DocumentObserver& o) { o.historyChanged(); });
 }
 
-void Document::commitToBase() { base_ = workingImage(); }
+void Document::commitToBase() { copyPicture(workingImage(), base_); }
 
 void Document::clearCurrentLayer() {
     layers_.clearLayer(layers_.currentIndex());

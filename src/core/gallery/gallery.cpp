@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 #include "core/base/arith.h"
 #include "core/base/parallel.h"
@@ -36,13 +37,8 @@ const char* areaMaskFile(int area) {
 }
 
 Image pictureCopy(const Image& picture) {
-    Image img(picture.width(), picture.height(), picture.format());
-    if (picture.hasAlpha()) img.ensureAlpha();
-    const size_t n = picture.stride();
-    forEachRow(picture.height(), [&](int y) {
-        std::memcpy(img.row(y), picture.row(y), n);
-        if (picture.hasAlpha()) std::memcpy(img.alphaRow(y), picture.alphaRow(y), size_t(picture.width()));
-    });
+    Image img;
+    copyPicture(picture, img);
     return img;
 }
 
@@ -53,7 +49,12 @@ Image thumbnailSource(Image&& working) {
     return img;
 }
 
-Image thumbnailSource(const Image& working) { return thumbnailSource(pictureCopy(working)); }
+// Read straight from the working image: a copy of 24 megapixels would cost more than the reduction.
+Image thumbnailSource(const Image& working) {
+    if (working.width() >= working.height())
+        return imageops::Resampled(working, kThumbnailSide, -1, imageops::kFilterLinear);
+    return imageops::Resampled(working, -1, kThumbnailSide, imageops::kFilterLinear);
+}
 
 bool hasPictureForThumbnails(const Document& doc) { return doc.workingImage().width() >= 6; }
 
@@ -241,11 +242,27 @@ bool Gallery::storeCell(const CellPlan& plan, int slot, Image cell) {
 
 void Gallery::buildCells(const Image& working, const CellPlan& plan, std::vector<std::string>* messages) {
     if (plan.slotCount <= 0) return;
-    // Reduced once, then copied: N variants cost N small runs.
+    // Reduced once, then copied: N variants cost N small runs. The runs are independent (see
+    // thumbnail_job.h), so they are shared out over the pool, one cell per band with its rows
+    // serial, and stored and reported afterwards in slot order.
     const Image source = thumbnailSource(working);
+    const size_t n = size_t(plan.slotCount);
+    std::vector<Image> cells(n);
+    std::vector<std::string> cellMessages(n);
+    std::vector<std::exception_ptr> failures(n);
+    forEachRow(plan.slotCount, [&](int i) {
+        try {
+            cells[size_t(i)] = thumbnailCell(source, plan.category, plan.mode, i, plan.settings, plan.background,
+                                             &cellMessages[size_t(i)]);
+        } catch (...) {
+            failures[size_t(i)] = std::current_exception();
+        }
+    });
+    for (const std::exception_ptr& e : failures)
+        if (e) std::rethrow_exception(e);
     for (int i = 0; i < plan.slotCount; ++i) {
-        std::string message;
-        storeCell(plan, i, thumbnailCell(source, plan.category, plan.mode, i, plan.settings, plan.background, &message));
+        storeCell(plan, i, std::move(cells[size_t(i)]));
+        std::string& message = cellMessages[size_t(i)];
         if (!message.empty() && messages) messages->push_back(std::move(message));
         if (cellReady) cellReady(plan.category, i);
     }

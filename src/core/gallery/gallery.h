@@ -157,8 +157,10 @@ public:
     /// the serial rebuild's frame stands on each cell in turn and ends on slot N-1. Refused (false,
     /// nothing stored) unless it is the next cell of the grid's latest rebuild.
     bool storeCell(const CellPlan& plan, int slot, Image cell);
-    /// The cells of `plan` from `working`, computed here in slot order, each stored and then
-    /// reported to cellReady. Messages of failed thumbnail runs are added to `messages`.
+    /// The cells of `plan` from `working`, computed here (side by side on the row pool, each one
+    /// thumbnailCell, so the bytes are those of a run in slot order), then each stored and
+    /// reported to cellReady in slot order. Messages of failed thumbnail runs are added to
+    /// `messages`.
     void buildCells(const Image& working, const CellPlan& plan, std::vector<std::string>* messages = nullptr);
 
     // ---- the commands in one go ---------------------------------------------------------------

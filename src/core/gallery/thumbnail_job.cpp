@@ -10,7 +10,16 @@ namespace vx::gallery {
 ThumbnailJob::ThumbnailJob(Image picture, CellPlan plan, CellDone cellDone, Finished finished, int threads)
     : plan_(std::move(plan)), cellDone_(std::move(cellDone)), finished_(std::move(finished)) {
     waiting_.resize(size_t(std::max(plan_.slotCount, 0)));
-    thread_ = std::thread([this, picture = std::move(picture), threads]() mutable { run(std::move(picture), threads); });
+    thread_ = std::thread(
+        [this, picture = std::move(picture), threads]() mutable { run(std::move(picture), false, threads); });
+}
+
+ThumbnailJob::ThumbnailJob(Reduced reduced, CellPlan plan, CellDone cellDone, Finished finished, int threads)
+    : plan_(std::move(plan)), cellDone_(std::move(cellDone)), finished_(std::move(finished)) {
+    waiting_.resize(size_t(std::max(plan_.slotCount, 0)));
+    thread_ = std::thread([this, source = std::move(reduced.source), threads]() mutable {
+        run(std::move(source), true, threads);
+    });
 }
 
 ThumbnailJob::~ThumbnailJob() {
@@ -27,11 +36,11 @@ void ThumbnailJob::wait() {
     if (thread_.joinable()) thread_.join();
 }
 
-void ThumbnailJob::run(Image picture, int threads) {
+void ThumbnailJob::run(Image picture, bool alreadyReduced, int threads) {
     bool reduced = false;
     if (plan_.slotCount > 0 && !cancelled_.load()) {
         try {
-            source_ = thumbnailSource(std::move(picture));
+            source_ = alreadyReduced ? std::move(picture) : thumbnailSource(std::move(picture));
             reduced = true;
         } catch (const std::exception&) {
             // Out of memory for the reduction: no cells; the caller hears an incomplete job.

@@ -1,6 +1,7 @@
 #pragma once
 // The cells of one gallery rebuild computed away from the thread that owns the document, so a
-// window stays live while they come in. The job reduces its own copy of the working image, then
+// window stays live while they come in. The job reduces its own copy of the working image (or
+// takes the reduction its caller made), then
 // computes the cells side by side on threads of its own, each cell on one thread with its rows
 // serial, and hands them over in slot order as soon as each one and every slot before it is done.
 // The cells are the bytes Gallery::buildCells makes: both call thumbnailCell on the same source.
@@ -40,10 +41,18 @@ public:
     /// reduction failed.
     using Finished = std::function<void(bool complete)>;
 
+    /// The reduced copy of the working image (thumbnailSource), made by the caller.
+    struct Reduced {
+        Image source;
+    };
+
     /// Starts at once. `picture` is the job's own copy of the working image (pictureCopy), `plan`
     /// what Gallery::begin...() returned. `threads` bounds the threads computing cells (0: the
     /// pool's thread count); the reduction itself runs its rows on the shared pool.
     ThumbnailJob(Image picture, CellPlan plan, CellDone cellDone, Finished finished = {}, int threads = 0);
+    /// Starts at once from the reduction the caller made: on a 24-megapixel photo the reduction
+    /// read straight from the working image costs less than the job's own copy of it would.
+    ThumbnailJob(Reduced reduced, CellPlan plan, CellDone cellDone, Finished finished = {}, int threads = 0);
     /// Cancels and waits.
     ~ThumbnailJob();
     ThumbnailJob(const ThumbnailJob&) = delete;
@@ -57,7 +66,7 @@ public:
     void wait();
 
 private:
-    void run(Image picture, int threads);
+    void run(Image picture, bool reduced, int threads);
     void computeCells();
     void handOver(ReadyCell cell);
 

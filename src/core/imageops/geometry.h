@@ -50,6 +50,9 @@ struct ResampleSize {
     int width, height;
 };
 ResampleSize resampleSize(int width, int height, int newWidth, int newHeight);
+/// The picture `Resample`(newWidth, newHeight, filter) makes of a copy of `img`, the same bytes,
+/// read straight from `img` without copying it first (a picture with alpha is still copied).
+Image Resampled(const Image& img, int newWidth, int newHeight, int filter);
 inline void Resample(Image& img, int newWidth, int newHeight, ResampleFilter filter) {
     Resample(img, newWidth, newHeight, static_cast<int>(filter));
 }

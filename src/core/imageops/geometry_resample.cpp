@@ -2,12 +2,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 #include <numbers>
+#include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "core/base/arith.h"
 #include "core/base/parallel.h"
 #include "geometry.h"
+#include "geometry_resample_paths.h"
 
 namespace vx::imageops {
 
@@ -198,6 +205,183 @@ void horizontalPass(const Plane& in, const OutPlane& out, const WeightTable& t) 
     }, out.mode);
 }
 
+// The same horizontal sums with 16-bit lanes, a block of 8 (or, with AVX2, 16) source pixels at
+// a time. Every destination pixel reads a fixed number of whole blocks from its own start, with
+// one weight per byte (zero outside its contributors, mirrored contributors added onto the pixel
+// they read). Each lane then gathers one channel's products of `blocks` pixels; the table is only
+// made when no lane can pass 65535, so the lanes add up to exactly the integer sums of the plain
+// pass. Weights below zero (Lanczos, Mitchell) keep the plain pass.
+using U16x8 = uint16_t __attribute__((vector_size(16)));
+using U8x8 = uint8_t __attribute__((vector_size(8)));
+using U32x4 = uint32_t __attribute__((vector_size(16)));
+
+inline U16x8 widen8(const uint8_t* p) {
+    U8x8 v;
+    std::memcpy(&v, p, sizeof v);
+    return __builtin_convertvector(v, U16x8);
+}
+
+inline U16x8 load16(const uint16_t* p) {
+    U16x8 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline U32x4 low4(U16x8 v) { return __builtin_convertvector(__builtin_shufflevector(v, v, 0, 1, 2, 3), U32x4); }
+inline U32x4 high4(U16x8 v) { return __builtin_convertvector(__builtin_shufflevector(v, v, 4, 5, 6, 7), U32x4); }
+
+// The lanes of 8 CH bytes added up per channel, in lanes 0..CH-1, in 32 bits. Lane i of acc[v]
+// holds byte 8 v + i, channel (8 v + i) mod CH.
+inline U32x4 channelSums(const U16x8* acc, std::integral_constant<int, 1>) {
+    const U32x4 s = low4(acc[0]) + high4(acc[0]);
+    const U32x4 t = s + __builtin_shufflevector(s, s, 2, 3, 0, 1);
+    return t + __builtin_shufflevector(t, t, 1, 0, 3, 2);
+}
+
+inline U32x4 channelSums(const U16x8* acc, std::integral_constant<int, 3>) {
+    // Bytes 0-3 and 12-15, 4-7 and 16-19, 8-11 and 20-23: together four pixels, B G R B G R ...
+    const U32x4 s0 = low4(acc[0]) + high4(acc[1]);
+    const U32x4 s1 = high4(acc[0]) + low4(acc[2]);
+    const U32x4 s2 = low4(acc[1]) + high4(acc[2]);
+    return s0 + __builtin_shufflevector(s0, s1, 3, 4, 5, 0) + __builtin_shufflevector(s1, s2, 2, 3, 4, 0) +
+           __builtin_shufflevector(s2, s2, 1, 2, 3, 0);
+}
+
+struct PackedWeights {
+    int blockPixels = 8;          // 8 or 16
+    int blocks = 0;               // blocks read per destination pixel
+    std::vector<int> start;       // first source pixel read, per destination pixel
+    std::vector<uint16_t> weight; // per destination pixel blocks * blockPixels * channels weights
+};
+
+std::optional<PackedWeights> packWeights(const WeightTable& t, int src, int dst, int channels, int blockPixels) {
+    int span = 1;
+    for (int x = 0; x < dst; ++x) {
+        const int b = t.first[size_t(x)], e = t.first[size_t(x) + 1];
+        if (b == e) continue;
+        const auto [lo, hi] = std::minmax_element(t.index.begin() + b, t.index.begin() + e);
+        span = std::max(span, *hi - *lo + 1);
+    }
+    PackedWeights p;
+    p.blockPixels = blockPixels;
+    p.blocks = (span + blockPixels - 1) / blockPixels;
+    const int pixels = p.blocks * blockPixels;
+    if (pixels > src) return std::nullopt;
+    const size_t perDst = size_t(pixels) * size_t(channels);
+    const long laneLimit = blockPixels == 16 ? 32767 : 65535;  // see packedRow16
+    p.start.resize(size_t(dst));
+    p.weight.assign(perDst * size_t(dst), 0);
+    std::vector<int> folded(static_cast<size_t>(pixels));
+    for (int x = 0; x < dst; ++x) {
+        const int b = t.first[size_t(x)], e = t.first[size_t(x) + 1];
+        const int lo = b == e ? 0 : *std::min_element(t.index.begin() + b, t.index.begin() + e);
+        const int start = std::min(lo, src - pixels);  // the blocks stay inside the row
+        p.start[size_t(x)] = start;
+        std::fill(folded.begin(), folded.end(), 0);
+        for (int k = b; k < e; ++k) {
+            if (t.weight[size_t(k)] < 0) return std::nullopt;
+            folded[size_t(t.index[size_t(k)] - start)] += t.weight[size_t(k)];
+        }
+        uint16_t* w = p.weight.data() + perDst * size_t(x);
+        for (int i = 0; i < pixels; ++i) {
+            if (long(folded[size_t(i)]) * 255 * p.blocks > laneLimit) return std::nullopt;
+            for (int c = 0; c < channels; ++c) w[size_t(i) * size_t(channels) + size_t(c)] = uint16_t(folded[size_t(i)]);
+        }
+    }
+    return p;
+}
+
+template <int CH>
+void packedRow8(const uint8_t* s, uint8_t* d, int dstWidth, const WeightTable& t, const PackedWeights& pw) {
+    const uint16_t* w = pw.weight.data();
+    for (int x = 0; x < dstWidth; ++x) {
+        const uint8_t* p = s + size_t(pw.start[size_t(x)]) * CH;
+        U16x8 acc[CH] = {};
+        for (int b = 0; b < pw.blocks; ++b, p += 8 * CH, w += 8 * CH)
+            for (int v = 0; v < CH; ++v) acc[v] += widen8(p + 8 * v) * load16(w + 8 * v);
+        const U32x4 sum = channelSums(acc, std::integral_constant<int, CH>{});
+        const Divider& div = t.divider[size_t(x)];
+        for (int c = 0; c < CH; ++c) d[c] = div(int(sum[c]));
+        d += CH;
+    }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+#define VX_RESAMPLE_WIDE_BLOCKS 1
+// The 16-pixel blocks with AVX2: twice the lanes per instruction, the bytes widened as they are
+// loaded, and the lanes added up per channel by multiply-adds with 0/1 masks. Those read the lanes
+// as signed, so this table keeps every lane under 32768. Compiled for AVX2 and called only where
+// the processor has it.
+template <int CH>
+__attribute__((target("avx2"))) void packedRow16(const uint8_t* s, uint8_t* d, int dstWidth, const WeightTable& t,
+                                                 const PackedWeights& pw) {
+    // mask[v][c]: 1 in lane i of accumulator v when byte 16 v + i is channel c.
+    alignas(32) int16_t masks[CH][CH][16];
+    for (int v = 0; v < CH; ++v)
+        for (int c = 0; c < CH; ++c)
+            for (int i = 0; i < 16; ++i) masks[v][c][i] = int16_t((16 * v + i) % CH == c);
+    __m256i mask[CH][CH];
+    for (int v = 0; v < CH; ++v)
+        for (int c = 0; c < CH; ++c) mask[v][c] = _mm256_load_si256(reinterpret_cast<const __m256i*>(masks[v][c]));
+    const uint16_t* w = pw.weight.data();
+    for (int x = 0; x < dstWidth; ++x) {
+        const uint8_t* p = s + size_t(pw.start[size_t(x)]) * CH;
+        __m256i acc[CH];
+        for (int v = 0; v < CH; ++v) acc[v] = _mm256_setzero_si256();
+        for (int b = 0; b < pw.blocks; ++b, p += 16 * CH, w += 16 * CH)
+            for (int v = 0; v < CH; ++v) {
+                const __m256i px = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * v)));
+                const __m256i wt = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + 16 * v));
+                acc[v] = _mm256_add_epi16(acc[v], _mm256_mullo_epi16(px, wt));
+            }
+        __m256i sum[3];
+        for (int c = 0; c < CH; ++c) {
+            sum[c] = _mm256_madd_epi16(acc[0], mask[0][c]);
+            for (int v = 1; v < CH; ++v) sum[c] = _mm256_add_epi32(sum[c], _mm256_madd_epi16(acc[v], mask[v][c]));
+        }
+        for (int c = CH; c < 3; ++c) sum[c] = _mm256_setzero_si256();
+        // Within each 128-bit half: [total of c0, c1, c2, c2] of its four lanes; then both halves.
+        const __m256i h = _mm256_hadd_epi32(_mm256_hadd_epi32(sum[0], sum[1]), _mm256_hadd_epi32(sum[2], sum[2]));
+        const __m128i total = _mm_add_epi32(_mm256_castsi256_si128(h), _mm256_extracti128_si256(h, 1));
+        alignas(16) int32_t lanes[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), total);
+        const Divider& div = t.divider[size_t(x)];
+        for (int c = 0; c < CH; ++c) d[c] = div(lanes[c]);
+        d += CH;
+    }
+}
+
+bool wideBlocks() {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+#else
+bool wideBlocks() { return false; }
+#endif
+
+template <int CH>
+void packedHorizontalPass(const Plane& in, const OutPlane& out, const WeightTable& t, const PackedWeights& pw) {
+    forEachRow(in.height, [&](int y) {
+#ifdef VX_RESAMPLE_WIDE_BLOCKS
+        if (pw.blockPixels == 16) {
+            packedRow16<CH>(in.row(y), out.row(y), out.width, t, pw);
+            return;
+        }
+#endif
+        packedRow8<CH>(in.row(y), out.row(y), out.width, t, pw);
+    }, out.mode);
+}
+
+// The block sums a pass may take (none for the plain pass), the widest the processor has.
+std::optional<PackedWeights> packedWeightsFor(const WeightTable& t, int src, int dst, int channels,
+                                              detail::HorizontalPass pass) {
+    using detail::HorizontalPass;
+    if (pass == HorizontalPass::Plain) return std::nullopt;
+    if (pass != HorizontalPass::Blocks8 && wideBlocks())
+        if (std::optional<PackedWeights> p = packWeights(t, src, dst, channels, 16)) return p;
+    return packWeights(t, src, dst, channels, 8);
+}
+
 // Reads whole rows of the intermediate picture, so the inner loop runs along contiguous memory.
 void verticalPass(const Plane& in, const OutPlane& out, const WeightTable& t) {
     const size_t n = size_t(in.width) * size_t(in.channels);
@@ -221,14 +405,18 @@ void verticalPass(const Plane& in, const OutPlane& out, const WeightTable& t) {
 
 // Horizontal pass into a W' x H intermediate, then the vertical pass; a pass that would copy
 // every pixel to itself is skipped.
-void resampleKernel(const Plane& in, const OutPlane& out, const WeightTable& tx, const WeightTable& ty) {
+void resampleKernel(const Plane& in, const OutPlane& out, const WeightTable& tx, const WeightTable& ty,
+                    detail::HorizontalPass pass) {
     const int ch = in.channels;
     Plane mid = in;
     ByteBuffer midBuf;
     if (!tx.identity) {
         midBuf = ByteBuffer(size_t(out.width) * size_t(in.height) * size_t(ch));
         const OutPlane m{midBuf.data(), size_t(out.width) * size_t(ch), out.width, in.height, ch, out.mode};
-        if (ch == 3) horizontalPass<3>(in, m, tx);
+        const std::optional<PackedWeights> packed = packedWeightsFor(tx, in.width, out.width, ch, pass);
+        if (packed && ch == 3) packedHorizontalPass<3>(in, m, tx, *packed);
+        else if (packed) packedHorizontalPass<1>(in, m, tx, *packed);
+        else if (ch == 3) horizontalPass<3>(in, m, tx);
         else horizontalPass<1>(in, m, tx);
         mid = Plane{midBuf.data(), m.stride, m.width, m.height, ch};
     }
@@ -398,31 +586,30 @@ ResampleSize resampleSize(int width, int height, int newWidth, int newHeight) {
     return {nw, sideFor(newHeight, height, (long long)nw * height / width)};
 }
 
-void Resample(Image& img, int newWidth, int newHeight, int filter) {
-    if (!img.is24Bit() || img.empty() || !knownFilter(filter)) return;
-    if (newWidth < 0 && newHeight < 0) return;
+namespace {
+
+// Whether Resample changes the picture at all, and to which size.
+bool resampleApplies(const Image& img, int newWidth, int newHeight, int filter, ResampleSize& size) {
+    if (!img.is24Bit() || img.empty() || !knownFilter(filter)) return false;
+    if (newWidth < 0 && newHeight < 0) return false;
+    size = resampleSize(img.width(), img.height(), newWidth, newHeight);
+    return !(isKernelFilter(filter) && img.width() < 2 && img.height() < 2);
+}
+
+Rows rowsFor(const Image& img, ResampleSize size) {
+    return rowsForWork((double)std::max((long long)img.width() * img.height(), (long long)size.width * size.height));
+}
+
+// The new picture from `img`, whose colour under alpha 0 is already grey.
+Image resampledPicture(const Image& img, ResampleSize size, int filter, detail::HorizontalPass pass) {
     const int W = img.width(), H = img.height();
-    const ResampleSize size = resampleSize(W, H, newWidth, newHeight);
     const int nw = size.width, nh = size.height;
-    if (isKernelFilter(filter) && W < 2 && H < 2) return;
-    const Rows mode = rowsForWork((double)std::max((long long)W * H, (long long)nw * nh));
-
-    // Colour under fully transparent pixels is meaningless; grey keeps it from bleeding into
-    // the visible edge.
-    if (img.hasAlpha()) {
-        forEachRow(H, [&](int y) {
-            const uint8_t* a = img.alphaRow(y);
-            uint8_t* p = img.row(y);
-            for (int x = 0; x < W; ++x)
-                if (a[x] == 0) p[3 * x] = p[3 * x + 1] = p[3 * x + 2] = 128;
-        }, mode);
-    }
-
+    const Rows mode = rowsFor(img, size);
     Image out(nw, nh);
     if (img.hasAlpha()) out.ensureAlpha();
     auto run = [&](const Plane& in, const OutPlane& o, const WeightTable* tx, const WeightTable* ty) {
         if (filter == kFilterNearest) resampleNearest(in, o);
-        else if (isKernelFilter(filter)) resampleKernel(in, o, *tx, *ty);
+        else if (isKernelFilter(filter)) resampleKernel(in, o, *tx, *ty, pass);
         else resampleArea(filter == kFilterBicubic, in, o);
     };
     if (isKernelFilter(filter)) {
@@ -433,7 +620,53 @@ void Resample(Image& img, int newWidth, int newHeight, int filter) {
         run(colourIn(img), colourOut(out, mode), nullptr, nullptr);
         if (img.hasAlpha()) run(alphaIn(img), alphaOut(out, mode), nullptr, nullptr);
     }
-    img = std::move(out);
+    return out;
 }
+
+void resample(Image& img, int newWidth, int newHeight, int filter, detail::HorizontalPass pass) {
+    ResampleSize size{};
+    if (!resampleApplies(img, newWidth, newHeight, filter, size)) return;
+    // Colour under fully transparent pixels is meaningless; grey keeps it from bleeding into
+    // the visible edge.
+    if (img.hasAlpha()) {
+        const int W = img.width();
+        forEachRow(img.height(), [&](int y) {
+            const uint8_t* a = img.alphaRow(y);
+            uint8_t* p = img.row(y);
+            for (int x = 0; x < W; ++x)
+                if (a[x] == 0) p[3 * x] = p[3 * x + 1] = p[3 * x + 2] = 128;
+        }, rowsFor(img, size));
+    }
+    img = resampledPicture(img, size, filter, pass);
+}
+
+}  // namespace
+
+void Resample(Image& img, int newWidth, int newHeight, int filter) { resample(img, newWidth, newHeight, filter, detail::HorizontalPass::Widest); }
+
+Image Resampled(const Image& img, int newWidth, int newHeight, int filter) {
+    ResampleSize size{};
+    if (!resampleApplies(img, newWidth, newHeight, filter, size)) return img;
+    if (img.hasAlpha()) {  // the grey under alpha 0 is written into the source first
+        Image copy = img;
+        resample(copy, newWidth, newHeight, filter, detail::HorizontalPass::Widest);
+        return copy;
+    }
+    return resampledPicture(img, size, filter, detail::HorizontalPass::Widest);
+}
+
+namespace detail {
+void ResampleWithPass(Image& img, int newWidth, int newHeight, int filter, HorizontalPass pass) {
+    resample(img, newWidth, newHeight, filter, pass);
+}
+
+int horizontalBlockPixels(int filter, int srcWidth, int dstWidth, int channels, HorizontalPass pass) {
+    if (!isKernelFilter(filter) || srcWidth < 1 || dstWidth < 1) return 0;
+    const WeightTable t = weightTable(filter, srcWidth, dstWidth);
+    if (t.identity) return 0;
+    const std::optional<PackedWeights> p = packedWeightsFor(t, srcWidth, dstWidth, channels, pass);
+    return p ? p->blockPixels : 0;
+}
+}  // namespace detail
 
 }  // namespace vx::imageops

@@ -275,8 +275,10 @@ void EffectsPage::showPanels(int k) {
 // ---- the rebuild ----------------------------------------------------------------------------
 //
 // The engine's begin...() has run on this thread: the settings button, the panel, the commit to
-// the base copy, the emptied grid and the plan with its settings snapshot. The cells are computed
-// by a ThumbnailJob on threads of its own from a copy of the working image, and come back here one
+// the base copy, the emptied grid and the plan with its settings snapshot. The 200-pixel reduction
+// is made here, read straight from the working image (on all cores that costs less than a copy of
+// the picture for the job would), and the cells are computed from it by a ThumbnailJob on threads
+// of its own; they come back here one
 // by one in slot order through queued calls. Each rebuild gets a new generation; a cell that
 // arrives with an older one belongs to a rebuild a newer one replaced and is dropped (the engine's
 // storeCell refuses it as well). Only this thread touches the document, the engine and the widgets.
@@ -296,7 +298,7 @@ void EffectsPage::startRebuild(const std::optional<gal::CellPlan>& plan) {
     const quint64 generation = ++generation_;
     current_.generation = generation;
     current_.job = std::make_unique<gal::ThumbnailJob>(
-        gal::pictureCopy(doc_.workingImage()), *plan,
+        gal::ThumbnailJob::Reduced{gal::thumbnailSource(doc_.workingImage())}, *plan,
         // On a job thread, under its lock: hand the cell over and return.
         [this, generation](gal::ReadyCell cell) {
             auto ready = std::make_shared<gal::ReadyCell>(std::move(cell));

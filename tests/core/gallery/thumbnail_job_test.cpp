@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/parallel.h"
 #include "core/document/document.h"
 #include "core/gallery/gallery.h"
 #include "core/gallery/thumbnail_job.h"
@@ -124,8 +125,63 @@ TEST_P(JobMatchesSerial, SameCellsSameMessagesInSlotOrder) {
         }
         EXPECT_EQ(messages, serial.messages);
         EXPECT_EQ(g.grids[size_t(k)].selected, serial.selected);
+
+        // Started from the caller's reduction instead of a copy of the picture: the same cells.
+        Collected fromReduced;
+        ThumbnailJob(ThumbnailJob::Reduced{thumbnailSource(doc.workingImage())}, *plan, fromReduced.cellDone(),
+                     fromReduced.finished(), threads)
+            .wait();
+        EXPECT_TRUE(fromReduced.complete);
+        ASSERT_EQ(fromReduced.cells.size(), serial.cells.size());
+        for (size_t i = 0; i < fromReduced.cells.size(); ++i) {
+            EXPECT_EQ(fromReduced.cells[i].slot, int(i));
+            EXPECT_TRUE(sameImage(serial.cells[i], fromReduced.cells[i].picture, "reduced_job_cell")) << "slot " << i;
+        }
     }
 }
+
+// The serial rebuild shares its cells out over the row pool: with one thread and with several
+// they are the runs of thumbnailCell one after another in slot order, messages included.
+class SerialRebuildMatchesSlotOrder : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(SerialRebuildMatchesSlotOrder, SameCellsAndMessagesOnOneThreadAndMany) {
+    test::galleryProgramDir();
+    const int k = GetParam().category, m = GetParam().mode;
+    EffectSettings settings;
+    settings.nightDarkness = 100;
+    const int saved = threadCount();
+    for (const Image& photo : {test::smallPhoto(), test::rampImage(130, 260)}) {
+        const Image source = thumbnailSource(photo);
+        std::vector<Image> expected;
+        std::vector<std::string> expectedMessages;
+        for (int i = 0; i < findMode(k, m)->slotCount; ++i) {
+            std::string message;
+            expected.push_back(thumbnailCell(source, k, m, i, settings, Document().background(), &message));
+            if (!message.empty()) expectedMessages.push_back(message);
+        }
+        for (int threads : {1, 8}) {
+            setThreadCount(threads);
+            const Serial serial = serialRebuild(photo, k, m, settings);
+            setThreadCount(saved);
+            ASSERT_EQ(serial.cells.size(), expected.size());
+            for (size_t i = 0; i < expected.size(); ++i)
+                EXPECT_TRUE(sameImage(expected[i], serial.cells[i], "serial_cell")) << "slot " << i << ", " << threads;
+            EXPECT_EQ(serial.messages, expectedMessages) << threads;
+            EXPECT_EQ(serial.selected, int(expected.size()) - 1);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, SerialRebuildMatchesSlotOrder, ::testing::ValuesIn(everyGridMode()),
+                         [](const auto& info) {
+                             std::string name = "k";
+                             name += std::to_string(info.param.category);
+                             name += "_m";
+                             name += std::to_string(info.param.mode);
+                             name += "_t";
+                             name += std::to_string(info.param.threads);
+                             return name;
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Gallery, JobMatchesSerial, ::testing::ValuesIn(everyGridMode()),
                          [](const auto& info) {
