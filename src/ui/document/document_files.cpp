@@ -7,6 +7,7 @@
 
 #include "core/document/file_types.h"
 #include "core/document/save_name.h"
+#include "ui/document/io_error_text.h"
 #include "ui/document/jpeg_optimise_dialog.h"
 #include "ui/document/jpeg_quality_dialog.h"
 #include "ui/widgets/background_work.h"
@@ -43,8 +44,11 @@ QStringList DocumentFiles::openFilters() const { return toQStrings(vx::document:
 QStringList DocumentFiles::saveFilters() const { return toQStrings(vx::document::saveDialogFilters()); }
 
 void DocumentFiles::showError(const QString& what, const std::exception& e) {
-    // The reader's or writer's own words follow as the detail.
-    prompts().error(window_, QStringLiteral("Vexlane"), what + QStringLiteral("\n\n") + QString::fromLocal8Bit(e.what()));
+    // The reader's or writer's reason follows in Czech; one the table does not know is shown as it is.
+    QString why = QString::fromLocal8Bit(e.what());
+    if (const auto* io = dynamic_cast<const vx::document::ImageIoError*>(&e))
+        if (const QString czech = czechIoReason(io->reason()); !czech.isEmpty()) why = czech;
+    prompts().error(window_, QStringLiteral("Vexlane"), what + QStringLiteral("\n\n") + why);
 }
 
 bool DocumentFiles::openWithDialog() {
