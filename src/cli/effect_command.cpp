@@ -90,6 +90,7 @@ struct Job {
     bool thumbnail = false;
     bool seeded = false;
     uint64_t seed = 0;
+    document::JpegParams jpeg = defaultJpegParams();
 };
 
 // A picture read for one file: the image, or the message and exit code of the failure.
@@ -117,7 +118,7 @@ int compute(const Job& job, Image& img, std::string& message, std::string& notic
     if (job.seeded) seedRandom(job.seed);
     effects::Outcome o;
     if (job.thumbnail) {
-        img = thumbnailSource(img);
+        img = thumbnailSource(std::move(img));  // reduced in place, not from a copy
         RunContext ctx;
         ctx.thumbnail = true;
         ctx.settings = &job.settings;
@@ -147,9 +148,9 @@ int compute(const Job& job, Image& img, std::string& message, std::string& notic
     return o.file.empty() ? kUsage : kFileError;
 }
 
-int save(const Image& img, const std::string& path, std::string& message) {
+int save(const Image& img, const std::string& path, const document::JpegParams& jpeg, std::string& message) {
     try {
-        document::writeImage(path, img);
+        document::writeImage(path, img, jpeg);
     } catch (const document::ImageIoError& e) {
         message = std::string("cannot write ") + e.what();
         return kFileError;
@@ -170,6 +171,10 @@ int runEffect(const std::vector<std::string>& a, std::ostream& out, std::ostream
         }
         if (s == "--thumbnail") {
             job.thumbnail = true;
+            continue;
+        }
+        if (std::string why; readJpegOption(a, i, job.jpeg, why)) {
+            if (!why.empty()) throw Usage{why};
             continue;
         }
         const bool takesValue = s == "--area" || s == "--transparency" || s == "--set" || s == "--home" ||
@@ -301,9 +306,9 @@ int runEffect(const std::vector<std::string>& a, std::ostream& out, std::ostream
             continue;
         }
         writingIndex = i;
-        writing = std::async(std::launch::async, [img = std::move(cur.img), path = files[i].second]() {
+        writing = std::async(std::launch::async, [img = std::move(cur.img), path = files[i].second, &job]() {
             Written w;
-            w.rc = save(img, path, w.message);
+            w.rc = save(img, path, job.jpeg, w.message);
             return w;
         });
     }

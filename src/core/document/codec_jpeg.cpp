@@ -244,15 +244,29 @@ namespace {
 struct CompressJob {
     const Image* img;
     const JpegWriteOptions* o;
+    bool grey;                  ///< every pixel has B = G = R: one component is stored
+    std::vector<uint8_t>* row;  ///< one grey row
 };
+
+// A grey picture needs one component: a third of the data to transform and code, and what a
+// reader shows as greyscale.
+bool allGrey(const Image& img) {
+    for (int y = 0; y < img.height(); ++y) {
+        const uint8_t* s = img.row(y);
+        unsigned diff = 0;
+        for (int x = 0; x < img.width(); ++x) diff |= unsigned(s[3 * x] ^ s[3 * x + 1]) | unsigned(s[3 * x] ^ s[3 * x + 2]);
+        if (diff) return false;
+    }
+    return true;
+}
 
 // Everything between setjmp and the end lives in memory the longjmp cannot clobber.
 void compressRows(jpeg_compress_struct* cinfo, const CompressJob* job) {
     const Image& img = *job->img;
     cinfo->image_width = JDIMENSION(img.width());
     cinfo->image_height = JDIMENSION(img.height());
-    cinfo->input_components = 3;
-    cinfo->in_color_space = JCS_EXT_BGR;
+    cinfo->input_components = job->grey ? 1 : 3;
+    cinfo->in_color_space = job->grey ? JCS_GRAYSCALE : JCS_EXT_BGR;
     jpeg_set_defaults(cinfo);
     jpeg_set_quality(cinfo, std::clamp(job->o->quality, 1, 100), TRUE);
     cinfo->smoothing_factor = std::clamp(job->o->smoothing, 0, 100);
@@ -264,7 +278,13 @@ void compressRows(jpeg_compress_struct* cinfo, const CompressJob* job) {
     jpeg_start_compress(cinfo, TRUE);
     if (withExif) jpeg_write_marker(cinfo, JPEG_APP0 + 1, exif->data(), unsigned(exif->size()));
     while (cinfo->next_scanline < cinfo->image_height) {
-        JSAMPROW rowPtr = const_cast<uint8_t*>(img.row(int(cinfo->next_scanline)));
+        const uint8_t* s = img.row(int(cinfo->next_scanline));
+        JSAMPROW rowPtr = const_cast<uint8_t*>(s);
+        if (job->grey) {
+            uint8_t* g = job->row->data();
+            for (int x = 0; x < img.width(); ++x) g[x] = s[3 * x];
+            rowPtr = g;
+        }
         jpeg_write_scanlines(cinfo, &rowPtr, 1);
     }
     jpeg_finish_compress(cinfo);
@@ -274,7 +294,10 @@ void compressRows(jpeg_compress_struct* cinfo, const CompressJob* job) {
 
 std::vector<uint8_t> writeJpeg(const Image& src, const JpegWriteOptions& o) {
     if (!src.is24Bit()) return writeJpeg(toBgr24(src), o);
-    const CompressJob job{&src, &o};
+    std::vector<uint8_t> greyRow;
+    const bool grey = allGrey(src);
+    if (grey) greyRow.resize(size_t(src.width()));
+    const CompressJob job{&src, &o, grey, &greyRow};
     unsigned char* buf = nullptr;
     unsigned long size = 0;
     jpeg_compress_struct cinfo;

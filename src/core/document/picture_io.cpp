@@ -59,7 +59,9 @@ Image decode(Format f, const uint8_t* d, size_t n, PictureMeta* meta) {
                 meta->exif = std::move(exif);
                 meta->orientation = o;
             }
-            return o == 1 ? img : exif::applyOrientation(img, o);
+            // Not a conditional expression: that would copy the upright picture.
+            if (o == 1) return img;
+            return exif::applyOrientation(img, o);
         }
         case Format::Png: return readPng(d, n);
         case Format::Bmp: return readBmp(d, n);
