@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
-  libjpeg-dev libpng-dev zlib1g-dev libtiff-dev libgif-dev libraw-dev libopenjp2-7-dev
+  libjpeg-dev libpng-dev zlib1g-dev libdeflate-dev libtiff-dev libgif-dev libraw-dev libopenjp2-7-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev

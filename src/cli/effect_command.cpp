@@ -100,10 +100,13 @@ struct Loaded {
     std::string message;
 };
 
-Loaded load(const std::string& in) {
+// A thumbnail run needs no more than twice the thumbnail's side, which a JPEG gives straight from
+// its coefficients at up to an eighth of the decoding work.
+Loaded load(const std::string& in, bool forThumbnail) {
     Loaded l;
     try {
-        l.img = document::readImage(in);
+        l.img = forThumbnail ? document::readImageScaled(in, 2 * kThumbnailSide, 2 * kThumbnailSide)
+                             : document::readImage(in);
     } catch (const document::ImageIoError& e) {
         l.rc = kFileError;
         l.message = std::string("cannot read ") + e.what();
@@ -287,12 +290,12 @@ int runEffect(const std::vector<std::string>& a, std::ostream& out, std::ostream
         int rc = kOk;
         std::string message;
     };
-    std::future<Loaded> next = std::async(std::launch::async, load, files[0].first);
+    std::future<Loaded> next = std::async(std::launch::async, load, files[0].first, job.thumbnail);
     std::future<Written> writing;
     size_t writingIndex = 0;
     for (size_t i = 0; i < files.size(); ++i) {
         Loaded cur = next.get();
-        if (i + 1 < files.size()) next = std::async(std::launch::async, load, files[i + 1].first);
+        if (i + 1 < files.size()) next = std::async(std::launch::async, load, files[i + 1].first, job.thumbnail);
         std::string message = cur.message, notice;
         int rc = cur.rc;
         if (rc == kOk) rc = compute(job, cur.img, message, notice);

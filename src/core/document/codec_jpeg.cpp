@@ -10,6 +10,7 @@
 #include <jerror.h>
 
 #include "codec_common.h"
+#include "exif_jpeg.h"
 
 namespace vx::document::codec {
 namespace {
@@ -166,7 +167,7 @@ void cmykRowToBgr(const uint8_t* s, uint8_t* d, int w, bool inverted) {
 
 // The decoding itself. libjpeg may longjmp out of here, so nothing in this frame has a destructor.
 void decompressInto(jpeg_decompress_struct* cinfo, const uint8_t* data, size_t n, Image* img,
-                    std::vector<uint8_t>* rowBuf, std::vector<uint8_t>* exifOut) {
+                    std::vector<uint8_t>* rowBuf, std::vector<uint8_t>* exifOut, int minWidth, int minHeight) {
     jpeg_mem_src(cinfo, data, static_cast<unsigned long>(n));
     jpeg_save_markers(cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(cinfo, TRUE);
@@ -178,11 +179,25 @@ void decompressInto(jpeg_decompress_struct* cinfo, const uint8_t* data, size_t n
         blocks += uint64_t(cinfo->comp_info[c].width_in_blocks + cinfo->comp_info[c].h_samp_factor) *
                   (cinfo->comp_info[c].height_in_blocks + cinfo->comp_info[c].v_samp_factor);
     cinfo->mem->max_memory_to_use = long(std::min<uint64_t>(blocks * 128 + (uint64_t(64) << 20), uint64_t(2000) << 20));
+    bool turned = false;  // the upright picture's sides are the stored ones swapped
     for (jpeg_saved_marker_ptr m = cinfo->marker_list; m; m = m->next)
         if (m->marker == JPEG_APP0 + 1 && m->data_length >= 6 && std::memcmp(m->data, "Exif\0\0", 6) == 0) {
             if (exifOut) exifOut->assign(m->data, m->data + m->data_length);
+            if (minWidth > 0 || minHeight > 0)
+                turned = exif::orientation(std::vector<uint8_t>(m->data, m->data + m->data_length)) >= 5;
             break;
         }
+    // A reduced picture straight from the coefficients: the largest of 1/8, 1/4, 1/2 that still
+    // covers the size asked for (libjpeg's output side is the stored one times the scale, rounded up).
+    if (minWidth > 0 || minHeight > 0) {
+        const uint64_t needW = uint64_t(turned ? minHeight : minWidth), needH = uint64_t(turned ? minWidth : minHeight);
+        for (unsigned denom : {8u, 4u, 2u})
+            if ((cinfo->image_width + denom - 1) / denom >= needW && (cinfo->image_height + denom - 1) / denom >= needH) {
+                cinfo->scale_num = 1;
+                cinfo->scale_denom = denom;
+                break;
+            }
+    }
     const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
     if (cmyk) cinfo->out_color_space = JCS_CMYK;
     else if (cinfo->jpeg_color_space == JCS_GRAYSCALE) cinfo->out_color_space = JCS_GRAYSCALE;
@@ -209,6 +224,10 @@ void decompressInto(jpeg_decompress_struct* cinfo, const uint8_t* data, size_t n
 }  // namespace
 
 Image readJpeg(const uint8_t* data, size_t n, std::vector<uint8_t>* exifOut) {
+    return readJpegScaled(data, n, exifOut, 0, 0);
+}
+
+Image readJpegScaled(const uint8_t* data, size_t n, std::vector<uint8_t>* exifOut, int minWidth, int minHeight) {
     if (n < 3 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF) throw WrongSignature("not a JPEG file");
     // Everything the error path touches lives before setjmp and in memory.
     Image img;
@@ -230,7 +249,7 @@ Image readJpeg(const uint8_t* data, size_t n, std::vector<uint8_t>* exifOut) {
     jpeg_create_decompress(&cinfo);
     cinfo.progress = &progress;
     try {
-        decompressInto(&cinfo, data, n, &img, &rowBuf, exifOut);
+        decompressInto(&cinfo, data, n, &img, &rowBuf, exifOut, minWidth, minHeight);
     } catch (...) {
         jpeg_destroy_decompress(&cinfo);
         throw;

@@ -300,8 +300,8 @@ std::optional<Image> readPngFast(const uint8_t* d, size_t n) {
     }
     Decompressor dec;
     if (!dec.d) throw std::bad_alloc();
-    auto raw = std::make_unique_for_overwrite<uint8_t[]>(rawSize);
-    if (libdeflate_zlib_decompress(dec.d, in, walk.idatBytes, raw.get(), rawSize, nullptr) != LIBDEFLATE_SUCCESS)
+    ByteBuffer raw(rawSize);
+    if (libdeflate_zlib_decompress(dec.d, in, walk.idatBytes, raw.data(), rawSize, nullptr) != LIBDEFLATE_SUCCESS)
         return std::nullopt;
     std::vector<uint8_t>().swap(joined);
 
@@ -309,7 +309,7 @@ std::optional<Image> readPngFast(const uint8_t* d, size_t n) {
     const std::vector<uint8_t> zeros(rowBytes, 0);
     const uint8_t* prev = zeros.data();
     for (uint32_t y = 0; y < h; ++y) {
-        uint8_t* line = raw.get() + size_t(y) * (rowBytes + 1);
+        uint8_t* line = raw.data() + size_t(y) * (rowBytes + 1);
         uint8_t* cur = line + 1;
         if (!unfilterRow(line[0], cur, prev, rowBytes, bpp)) return std::nullopt;
         prev = cur;

@@ -1,5 +1,6 @@
 #include "picture_io.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <optional>
@@ -49,11 +50,16 @@ Format sniffAny(const uint8_t* d, size_t n) {
 // Formats that have no signature of their own: a strong signature of another format wins.
 bool hasNoSignature(Format f) { return f == Format::Tga || f == Format::Wbmp; }
 
-Image decode(Format f, const uint8_t* d, size_t n, PictureMeta* meta) {
+// The smallest size a reduced read must still cover; 0 x 0 reads the whole picture.
+struct Reduction {
+    int minWidth = 0, minHeight = 0;
+};
+
+Image decode(Format f, const uint8_t* d, size_t n, PictureMeta* meta, Reduction r) {
     switch (f) {
         case Format::Jpeg: {
             std::vector<uint8_t> exif;
-            Image img = readJpeg(d, n, &exif);
+            Image img = readJpegScaled(d, n, &exif, r.minWidth, r.minHeight);
             const int o = exif.empty() ? 1 : exif::orientation(exif);
             if (meta) {
                 meta->exif = std::move(exif);
@@ -81,7 +87,7 @@ Image decode(Format f, const uint8_t* d, size_t n, PictureMeta* meta) {
     fail("unsupported picture type");
 }
 
-Image readAs(Format byExt, const std::string& ext, const uint8_t* d, size_t n, PictureMeta* meta) {
+Image readAs(Format byExt, const std::string& ext, const uint8_t* d, size_t n, PictureMeta* meta, Reduction r = {}) {
     Format f = byExt;
     if (f == Format::None || hasNoSignature(f)) {
         // A known signature beats the name (a PNG saved as .tga).
@@ -90,14 +96,14 @@ Image readAs(Format byExt, const std::string& ext, const uint8_t* d, size_t n, P
         else if (f == Format::None) fail(ext.empty() ? "unknown picture type" : "unknown picture type '." + ext + "'");
     }
     try {
-        return decode(f, d, n, meta);
+        return decode(f, d, n, meta, r);
     } catch (const WrongSignature& e) {
         // Misnamed files are common (a JPEG saved as .png): read what the bytes really are.
         const Format s = sniffAny(d, n);
         if (s == Format::None || s == f) fail(std::string(e.what()) + " (unrecognised content)");
         if (meta) *meta = PictureMeta{};
         try {
-            return decode(s, d, n, meta);
+            return decode(s, d, n, meta, r);
         } catch (const WrongSignature& e2) {
             fail(e2.what());
         }
@@ -133,12 +139,14 @@ std::vector<uint8_t> encode(Format f, const Image& img, const JpegParams& jp, co
 
 }  // namespace
 
-Image readImageFromMemory(const std::string& nameForType, const uint8_t* data, size_t size, PictureMeta* meta) {
+namespace {
+
+Image readFromMemory(const std::string& nameForType, const uint8_t* data, size_t size, PictureMeta* meta, Reduction r) {
     if (meta) *meta = PictureMeta{};
     if (size == 0 || !data) throw ImageIoError(nameForType, "empty file");
     const std::string ext = lowerExtension(nameForType);
     try {
-        return readAs(readFormatOf(ext), ext, data, size, meta);
+        return readAs(readFormatOf(ext), ext, data, size, meta, r);
     } catch (const CodecError& e) {
         if (meta) *meta = PictureMeta{};
         throw ImageIoError(nameForType, e.what());
@@ -155,7 +163,7 @@ Image readImageFromMemory(const std::string& nameForType, const uint8_t* data, s
     }
 }
 
-Image readImage(const std::string& path, PictureMeta* meta) {
+Image readFile(const std::string& path, PictureMeta* meta, Reduction r) {
     if (meta) *meta = PictureMeta{};
     // Only regular files are read, each with a size limit: a device such as /dev/zero never ends,
     // and opening a FIFO waits for a writer that may never come.
@@ -173,7 +181,19 @@ Image readImage(const std::string& path, PictureMeta* meta) {
                                      std::to_string(kMaxFileBytes) + " are read)");
     std::string bytes;
     if (!readFileBytes(path, bytes, size_t(kMaxFileBytes))) throw ImageIoError(path, "cannot read the file");
-    return readImageFromMemory(path, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), meta);
+    return readFromMemory(path, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), meta, r);
+}
+
+}  // namespace
+
+Image readImageFromMemory(const std::string& nameForType, const uint8_t* data, size_t size, PictureMeta* meta) {
+    return readFromMemory(nameForType, data, size, meta, {});
+}
+
+Image readImage(const std::string& path, PictureMeta* meta) { return readFile(path, meta, {}); }
+
+Image readImageScaled(const std::string& path, int minWidth, int minHeight, PictureMeta* meta) {
+    return readFile(path, meta, {std::max(minWidth, 1), std::max(minHeight, 1)});
 }
 
 std::vector<uint8_t> encodeImage(const std::string& ext, const Image& img, const JpegParams& jpeg, const PictureMeta* meta) {
