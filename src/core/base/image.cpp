@@ -1,34 +1,10 @@
 #include "image.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <stdexcept>
 
 namespace vx {
-
-namespace detail {
-
-uint8_t* allocateBytes(size_t n) {
-    constexpr size_t kHugePage = size_t(2) << 20;
-    void* p = nullptr;
-    if (n >= 2 * kHugePage) {
-        const size_t rounded = (n + kHugePage - 1) / kHugePage * kHugePage;
-        p = std::aligned_alloc(kHugePage, rounded);
-        if (p) madvise(p, rounded, MADV_HUGEPAGE);  // advice only: without it the pages are just small
-    } else {
-        p = std::malloc(n);
-    }
-    if (!p) throw std::bad_alloc();
-    return static_cast<uint8_t*>(p);
-}
-
-void FreeBytes::operator()(uint8_t* p) const noexcept { std::free(p); }
-
-}  // namespace detail
 
 ByteBuffer::ByteBuffer(const ByteBuffer& o) : ByteBuffer(o.size_) {
     if (size_) std::memcpy(data_.get(), o.data_.get(), size_);
@@ -37,7 +13,7 @@ ByteBuffer::ByteBuffer(const ByteBuffer& o) : ByteBuffer(o.size_) {
 ByteBuffer& ByteBuffer::operator=(const ByteBuffer& o) {
     if (this == &o) return *this;
     if (size_ != o.size_) {
-        data_.reset(o.size_ ? detail::allocateBytes(o.size_) : nullptr);
+        data_ = o.size_ ? std::make_unique_for_overwrite<uint8_t[]>(o.size_) : nullptr;
         size_ = o.size_;
     }
     if (size_) std::memcpy(data_.get(), o.data_.get(), size_);

@@ -14,21 +14,12 @@ enum class PixelFormat : uint8_t {
     Bw1,    ///< 1 bit per pixel, stored one byte per pixel: 0 black, 1 white
 };
 
-namespace detail {
-/// Uninitialised bytes; large blocks are laid out for the kernel's huge pages, so that filling a
-/// fresh 72 MB picture takes tens of page faults instead of tens of thousands.
-uint8_t* allocateBytes(size_t n);
-struct FreeBytes {
-    void operator()(uint8_t* p) const noexcept;
-};
-}  // namespace detail
-
 /// Uninitialised byte buffer with value semantics (copying a 24-megapixel picture should not
 /// first zero 72 MB).
 class ByteBuffer {
 public:
     ByteBuffer() = default;
-    explicit ByteBuffer(size_t n) : data_(n ? detail::allocateBytes(n) : nullptr), size_(n) {}
+    explicit ByteBuffer(size_t n) : data_(n ? std::make_unique_for_overwrite<uint8_t[]>(n) : nullptr), size_(n) {}
     ByteBuffer(const ByteBuffer& o);
     ByteBuffer& operator=(const ByteBuffer& o);
     ByteBuffer(ByteBuffer&& o) noexcept : data_(std::move(o.data_)), size_(o.size_) { o.size_ = 0; }
@@ -44,7 +35,7 @@ public:
     bool empty() const { return size_ == 0; }
 
 private:
-    std::unique_ptr<uint8_t[], detail::FreeBytes> data_;
+    std::unique_ptr<uint8_t[]> data_;
     size_t size_ = 0;
 };
 

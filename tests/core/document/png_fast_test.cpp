@@ -82,7 +82,10 @@ TEST(PngFast, ReadsWhatLibpngReadsAndTakesTheCommonLayouts) {
         {"RGBA all opaque", libpngFile(opaqueRgba, PNG_COLOR_TYPE_RGBA, 8, false, 8192, PNG_ALL_FILTERS), true},
         {"RGB, Sub", libpngFile(rgbPic, PNG_COLOR_TYPE_RGB, 8, false, 8192, PNG_FILTER_SUB), true},
         {"RGB, Average", libpngFile(rgbPic, PNG_COLOR_TYPE_RGB, 8, false, 8192, PNG_FILTER_AVG), true},
-        {"RGB, Paeth", libpngFile(alphaPic, PNG_COLOR_TYPE_RGBA, 8, false, 8192, PNG_FILTER_PAETH), true},
+        {"RGB, Paeth", libpngFile(rgbPic, PNG_COLOR_TYPE_RGB, 8, false, 8192, PNG_FILTER_PAETH), true},
+        {"RGBA, Paeth", libpngFile(alphaPic, PNG_COLOR_TYPE_RGBA, 8, false, 8192, PNG_FILTER_PAETH), true},
+        {"RGBA, Sub", libpngFile(alphaPic, PNG_COLOR_TYPE_RGBA, 8, false, 8192, PNG_FILTER_SUB), true},
+        {"RGBA, Average", libpngFile(alphaPic, PNG_COLOR_TYPE_RGBA, 8, false, 8192, PNG_FILTER_AVG), true},
         {"interlaced", libpngFile(rgbPic, PNG_COLOR_TYPE_RGB, 8, true, 8192, PNG_ALL_FILTERS), false},
         {"16-bit", libpngFile(alphaPic, PNG_COLOR_TYPE_RGBA, 16, false, 8192, PNG_ALL_FILTERS), false},
     };
