@@ -86,8 +86,12 @@ row() {
       i="MAGICK_THREAD_LIMIT=1 OMP_NUM_THREADS=1 $im"; g="OMP_NUM_THREADS=1 $gm"
       [ "$vips" = - ] && v=-; [ "$im" = - ] && i=-; [ "$gm" = - ] && g=-
     fi
-    # shellcheck disable=SC2046
-    set -- $(measure "$o" "$v" "$i" "$g")
+    local res
+    res=$(measure "$o" "$v" "$i" "$g") || true
+    [ -n "$res" ] || res=$(measure "$o" "$v" "$i" "$g") || true  # once more if the timer itself was lost
+    [ -n "$res" ] || res="fail 0 fail 0 fail 0 fail 0"
+    # shellcheck disable=SC2086
+    set -- $res
     printf '| %-26s | %-7s | %7s | %7s | %7s | %7s | %9s | %7s | %7s | %s |\n' "$name" $mode "$1" "$3" "$5" "$7" \
            "$(ratio "$1" "$3")" "$(ratio "$1" "$5")" "$(ratio "$1" "$7")" "$(mb "$2")/$(mb "$4")/$(mb "$6")/$(mb "$8")"
   done

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+
+#include "core/base/arith.h"
 
 #include "core/base/parallel.h"
 #include "core/effects/drawing_effects.h"
@@ -36,11 +39,50 @@ Image lensOnePixelAtATime(const Image& src, double b) {
     return out;
 }
 
+Image twistOnePixelAtATime(const Image& src, int index) {
+    const int w = src.width(), h = src.height();
+    const float T = float((16LL - index) * Round(w / 20.0));
+    const float pi = std::numbers::pi_v<float>;
+    const float xc = float(w - 1) / 2, yc = float(h - 1) / 2;
+    Image out = src;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float dx = float(x) - xc, dy = float(y) - yc;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            if (r == 0) {
+                out.set(x, y, effects::bilinearSample(src, xc, yc));
+                continue;
+            }
+            float theta;
+            if (dx > 0) theta = std::atan(dy / dx);
+            else if (dx < 0) theta = std::atan(dy / dx) + pi;
+            else theta = dy > 0 ? pi / 2 : -pi / 2;
+            const float a = theta - r / T + pi / 2;
+            out.set(x, y, effects::bilinearSample(src, xc + r * std::cos(a), yc + r * std::sin(a)));
+        }
+    return out;
+}
+
+// Pictures wider and taller than a tile, with edges that cut tiles short.
+TEST(LensRows, TwistInTilesAsPixelByPixel) {
+    const int saved = threadCount();
+    for (int threads : {1, 3})
+        for (int index : {0, 9, 15}) {
+            SCOPED_TRACE(std::to_string(index) + " threads " + std::to_string(threads));
+            setThreadCount(threads);
+            const Image src = noiseImage(301, 45, 11);
+            Image img = src;
+            effects::Twist(img, index);
+            EXPECT_TRUE(sameImage(twistOnePixelAtATime(src, index), img));
+        }
+    setThreadCount(saved);
+}
+
 TEST(LensRows, EveryPixelAsThePerPixelRuleGivesIt) {
     struct Case {
         int w, h;
         double b;
-    } const cases[] = {{10, 10, -2}, {64, 48, 0}, {63, 47, 3}, {97, 131, 50}, {120, 80, 100}, {33, 33, -12}, {50, 20, 13}};
+    } const cases[] = {{10, 10, -2}, {64, 48, 0}, {63, 47, 3}, {97, 131, 50}, {300, 40, 100}, {33, 33, -12}, {50, 20, 13}};
     const int saved = threadCount();
     for (const Case& c : cases)
         for (int threads : {1, 4}) {
