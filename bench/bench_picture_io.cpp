@@ -4,6 +4,7 @@
 // scaled up, so the files compress like a smooth photo, not like noise.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -78,5 +79,31 @@ void BM_JpegDecode(benchmark::State& st) {
     for (auto _ : st) benchmark::DoNotOptimize(readImageFromMemory("a.jpg", f.data(), f.size()).data());
 }
 BENCHMARK(BM_JpegDecode)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The thumbnail paths: the whole JPEG file read against the reduced read a preview or the command
+// line's thumbnail run uses (argument: the least side asked for).
+const std::string& jpegOnDisk() {
+    static const std::string path = [] {
+        const std::string p = std::filesystem::temp_directory_path().string() + "/vx_bench_24mp.jpg";
+        vx::document::writeImage(p, photo(), vx::document::JpegParams{80, 0, false});
+        return p;
+    }();
+    return path;
+}
+
+void BM_JpegReadWhole(benchmark::State& st) {
+    for (auto _ : st) benchmark::DoNotOptimize(vx::document::readImage(jpegOnDisk()).data());
+}
+BENCHMARK(BM_JpegReadWhole)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_JpegReadScaled(benchmark::State& st) {
+    const int side = int(st.range(0));
+    for (auto _ : st) benchmark::DoNotOptimize(vx::document::readImageScaled(jpegOnDisk(), side, side).data());
+}
+BENCHMARK(BM_JpegReadScaled)->Arg(200)->Arg(400)->Arg(1000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -141,6 +141,7 @@ void deflateBand(const std::vector<uint8_t>& raw, int level, bool last, std::vec
         out.resize(out.size() * 2);
     }
     out.resize(done);
+    out.shrink_to_fit();  // the bound is several times what a photo needs, and all bands are kept
     deflateEnd(&z);
 }
 
@@ -254,6 +255,31 @@ bool unfilterRow(uint8_t f, uint8_t* cur, const uint8_t* prev, size_t n, size_t 
     }
 }
 
+// Row y is unfiltered where it was inflated, against row y - 1 still in place and in PNG order;
+// then row y - 1 moves, as B,G,R, to its place in the picture, 3 w y' bytes from the start. That
+// place ends before row y's filtered bytes begin, so nothing is overwritten before it is read.
+std::optional<Image> unfilterRgbInPlace(ByteBuffer&& buf, uint32_t w, uint32_t h) {
+    const size_t rowBytes = size_t(w) * 3, line = rowBytes + 1;
+    uint8_t* base = buf.data();
+    const std::vector<uint8_t> zeros(rowBytes, 0);
+    auto moveRow = [&](uint32_t y) {
+        const uint8_t* s = base + size_t(y) * line + 1;
+        uint8_t* d = base + size_t(y) * rowBytes;
+        for (uint32_t x = 0; x < w; ++x) {
+            const uint8_t r = s[3 * x], g = s[3 * x + 1], b = s[3 * x + 2];
+            d[3 * x] = b, d[3 * x + 1] = g, d[3 * x + 2] = r;
+        }
+    };
+    for (uint32_t y = 0; y < h; ++y) {
+        uint8_t* row = base + size_t(y) * line;
+        const uint8_t* prev = y ? row - line + 1 : zeros.data();
+        if (!unfilterRow(row[0], row + 1, prev, rowBytes, 3)) return std::nullopt;
+        if (y) moveRow(y - 1);
+    }
+    moveRow(h - 1);
+    return Image(int(w), int(h), std::move(buf));
+}
+
 struct Decompressor {
     libdeflate_decompressor* d = libdeflate_alloc_decompressor();
     ~Decompressor() {
@@ -293,8 +319,8 @@ std::vector<uint8_t> writePngRgb(const Image& src, const PngEncodeSettings& s) {
     for (size_t b = 1; b < adler.size(); ++b) sum = adler32_combine(sum, adler[b], z_off_t(rawSize[b]));
 
     std::vector<uint8_t> out;
-    size_t total = 8 + 25 + 12 + 6 + (s.extraChunks ? s.extraChunks->size() : 0);
-    for (auto& p : packed) total += p.size() + 12;
+    size_t total = 8 + 25 + 12 + 12 + 6 + (s.extraChunks ? s.extraChunks->size() : 0);
+    for (auto& p : packed) total += p.size();
     out.reserve(total);
     out.insert(out.end(), kSignature, kSignature + 8);
     uint8_t ihdr[13];
@@ -310,13 +336,21 @@ std::vector<uint8_t> writePngRgb(const Image& src, const PngEncodeSettings& s) {
     uint8_t zhead[2] = {0x78, uint8_t(flevel << 6)};
     zhead[1] = uint8_t(zhead[1] + (31 - (zhead[0] * 256 + zhead[1]) % 31) % 31);
     const uint8_t ztail[4] = {uint8_t(sum >> 24), uint8_t(sum >> 16), uint8_t(sum >> 8), uint8_t(sum)};
-    for (int b = 0; b < bands; ++b) {
-        const std::vector<uint8_t>& p = packed[size_t(b)];
-        const bool first = b == 0, last = b == bands - 1;
-        appendChunkParts(out, "IDAT",
-                         {{zhead, first ? 2 : 0}, {p.data(), p.size()}, {ztail, last ? 4 : 0}});
-        std::vector<uint8_t>().swap(packed[size_t(b)]);
+    // One IDAT chunk holding the whole stream: a reader inflates it where it lies, without
+    // first gathering the pieces.
+    size_t dataBytes = sizeof zhead + sizeof ztail;
+    for (auto& p : packed) dataBytes += p.size();
+    if (dataBytes > 0x7FFFFFFFu) fail("PNG encoder: picture data too large for one chunk");
+    putBe32(out, uint32_t(dataBytes));
+    const size_t typeAt = out.size();
+    out.insert(out.end(), {'I', 'D', 'A', 'T'});
+    out.insert(out.end(), zhead, zhead + 2);
+    for (auto& p : packed) {
+        out.insert(out.end(), p.begin(), p.end());
+        std::vector<uint8_t>().swap(p);
     }
+    out.insert(out.end(), ztail, ztail + 4);
+    putBe32(out, crcOf(0, out.data() + typeAt, out.size() - typeAt));
     appendPngChunk(out, "IEND", nullptr, 0);
     return out;
 }
@@ -346,10 +380,13 @@ std::optional<Image> readPngFast(const uint8_t* d, size_t n) {
     }
     Decompressor dec;
     if (!dec.d) throw std::bad_alloc();
-    ByteBuffer raw(rawSize);
+    // RGB becomes the picture in place: its rows (3 w bytes) are shorter than the filtered ones
+    // (3 w + 1), so the buffer of the filtered data is the picture's, with h bytes to spare.
+    ByteBuffer raw = bpp == 3 ? ByteBuffer(rowBytes * h, h) : ByteBuffer(rawSize);
     if (libdeflate_zlib_decompress(dec.d, in, walk.idatBytes, raw.data(), rawSize, nullptr) != LIBDEFLATE_SUCCESS)
         return std::nullopt;
     std::vector<uint8_t>().swap(joined);
+    if (bpp == 3) return unfilterRgbInPlace(std::move(raw), w, h);
 
     PictureBuilder pic{int(w), int(h)};
     const std::vector<uint8_t> zeros(rowBytes, 0);

@@ -26,8 +26,8 @@ struct PngEncodeSettings {
 /// The settings writePng uses.
 PngEncodeSettings defaultPngSettings();
 
-/// A 24-bit picture (alpha kept as RGBA) as PNG bytes. The bands are fixed by the settings, not by
-/// the thread count, so every thread count gives the same bytes.
+/// A 24-bit picture (alpha kept as RGBA) as PNG bytes, the image data in one IDAT chunk. The bands
+/// are fixed by the settings, not by the thread count, so every thread count gives the same bytes.
 std::vector<uint8_t> writePngRgb(const Image& img, const PngEncodeSettings& s);
 
 /// The picture when the file is 8-bit RGB or RGBA without interlacing, its chunks intact and its
