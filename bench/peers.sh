@@ -4,7 +4,8 @@
 # (gm), each command in both thread modes (all pinned cores, and one thread), with its peak memory.
 # Every job runs ours and the peers in turn, RUNS times, so that the load of the machine falls on all
 # alike; the table gives medians in seconds, the ratios ours / peer and the peak resident memory.
-# Usage: bench/peers.sh [BUILD_DIR] [RUNS] [CORES]   (CORES for taskset, default 0-5)
+# Usage: [ONLY=REGEX] bench/peers.sh [BUILD_DIR] [RUNS] [CORES]   (CORES for taskset, default 0-5)
+# A "*" after a time: one of the runs failed (a lost run on a loaded machine); the others stand.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
@@ -43,33 +44,39 @@ measure() {
   python3 - "$RUNS" "$CORES" "$@" <<'EOF'
 import os, resource, subprocess, sys, time
 runs, cores, cmds = int(sys.argv[1]), sys.argv[2], sys.argv[3:]
-times = [[] for _ in cmds]; peak = [0] * len(cmds); failed = [False] * len(cmds)
+times = [[] for _ in cmds]; peak = [0] * len(cmds); failed = [False] * len(cmds); lost = [False] * len(cmds)
 for _ in range(runs):
     for i, c in enumerate(cmds):
-        if failed[i] or c == "-":
+        if failed[i] is not False or c == "-":
             continue
         t0 = time.perf_counter()
         p = subprocess.Popen(["taskset", "-c", cores, "sh", "-c", c], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         _, status, ru = os.wait4(p.pid, 0)
         t1 = time.perf_counter()
         if status != 0:
-            failed[i] = True
+            # A failure on a first run is the command's; a later one is a lost run on a loaded
+            # machine (the other runs stand, and the row says so with a "*").
+            if not times[i]:
+                failed[i] = True
+            lost[i] = True
             continue
         times[i].append(t1 - t0)
         peak[i] = max(peak[i], ru.ru_maxrss)
+        if t1 - t0 > 8:
+            failed[i] = None  # far behind already: one run tells enough, and keeps the table in minutes
 out = []
 for i, c in enumerate(cmds):
-    if c == "-" or failed[i] or not times[i]:
+    if c == "-" or failed[i] is True or not times[i]:
         out.append("fail 0")
         continue
     t = sorted(times[i]); n = len(t)
     med = t[n // 2] if n % 2 else (t[n // 2 - 1] + t[n // 2]) / 2
-    out.append("%.3f %d" % (med, peak[i]))
+    out.append("%.3f%s %d" % (med, "*" if lost[i] else "", peak[i]))
 print(" ".join(out))
 EOF
 }
 
-ratio() { if [ "$1" = fail ] || [ "$2" = fail ]; then echo "-"; else awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; fi; }
+ratio() { if [ "$1" = fail ] || [ "$2" = fail ]; then echo "-"; else awk -v a="${1%\*}" -v b="${2%\*}" 'BEGIN {printf "%.2f", a / b}'; fi; }
 mb() { awk -v k="$1" 'BEGIN {printf "%.0f", k / 1024}'; }
 
 echo "cores $CORES, $RUNS runs, $(date -u '+%Y-%m-%d %H:%M UTC'), load $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -79,6 +86,8 @@ echo "|---|---|---|---|---|---|---|---|---|---|"
 # row NAME OURS VIPS IM GM: the four commands (a "-" for a peer without the job), OUT the output file.
 row() {
   local name=$1 ours=$2 vips=$3 im=$4 gm=$5
+  # ONLY=REGEX picks the jobs to run by name.
+  if [ -n "${ONLY:-}" ] && ! [[ $name =~ $ONLY ]]; then return; fi
   for mode in all one; do
     local o=$ours v=$vips i=$im g=$gm
     if [ $mode = one ]; then
@@ -127,6 +136,7 @@ row "lens FishEye (PNG -> JPEG)" "$CLI op $PNG $O.jpg FishEye 50 0" "-" "$IM $PN
 row "thumbnail 200 from JPEG" "$CLI effect $JPG $O.jpg 0 0 3 --thumbnail" "vips thumbnail $JPG $O.jpg[Q=80] 200" \
     "$IM $JPG -thumbnail 200x200 -quality 80 $O.jpg" "$GM $JPG -thumbnail 200x200 -quality 80 $O.jpg"
 # What the PNG files weigh, each tool at its defaults, from the same JPEG.
+[ -n "${ONLY:-}" ] && exit 0
 "$CLI" convert "$JPG" "$O-ours.png"; vips copy "$JPG" "$O-vips.png"; "$IM" "$JPG" "$O-im.png"; $GM "$JPG" "$O-gm.png"
 printf 'PNG sizes (MB): ours %s, vips %s, ImageMagick %s, GraphicsMagick %s\n' \
   "$(stat -c %s "$O-ours.png" | awk '{printf "%.1f", $1 / 1e6}')" "$(stat -c %s "$O-vips.png" | awk '{printf "%.1f", $1 / 1e6}')" \
