@@ -7,6 +7,7 @@
 #include "core/base/file_util.h"
 #include "cli_harness.h"
 #include "core/document/picture_io.h"
+#include "core/gallery/gallery.h"
 #include "support/test_support.h"
 
 namespace vx::test {
@@ -97,6 +98,29 @@ TEST_F(CliJpegOptions, GreyResultsHaveOneComponentColourOnesThree) {
             const Bgr p = g.at(x, y);
             ASSERT_TRUE(p.b == p.g && p.g == p.r) << x << "," << y;
         }
+}
+
+}  // namespace
+}  // namespace vx::test
+
+namespace vx::test {
+namespace {
+
+// A thumbnail run reads a large JPEG reduced; the thumbnail keeps the size the whole read gives.
+TEST(CliThumbnailRead, ReducedJpegReadKeepsTheThumbnailSize) {
+    const std::string dir = scratchDir("cli_thumbnail_read");
+    for (auto [w, h] : {std::pair{1800, 1000}, std::pair{900, 1700}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        const std::string in = dir + "/big.jpg", out = dir + "/thumb.png";
+        document::writeImage(in, rampImage(w, h));
+        const CliResult r = runCli({"effect", in, out, "0", "0", "3", "--thumbnail", "--seed", "3"});
+        ASSERT_EQ(r.code, 0) << r.err;
+        const Image t = document::readImage(out);
+        const Image whole = gallery::thumbnailSource(document::readImage(in));
+        EXPECT_EQ(std::max(t.width(), t.height()), 200);
+        EXPECT_EQ(t.width(), whole.width());
+        EXPECT_EQ(t.height(), whole.height());
+    }
 }
 
 }  // namespace
