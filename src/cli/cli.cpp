@@ -37,13 +37,13 @@ using imageops::OpInfo;
 
 const char* kUsageText =
     "usage: vexlane-cli convert IN OUT [--quality Q] [--smoothing S] [--optimal]\n"
-    "       vexlane-cli op IN OUT NAME [ARG ...] [--seed N] [--background R,G,B] [--threads N]\n"
+    "       vexlane-cli op IN OUT NAME [ARG ...] [--seed N] [--background R,G,B] [--threads N] [JPEG options]\n"
     "       vexlane-cli ops   (lists the operations, their arguments and the values each accepts)\n"
     "       vexlane-cli effect IN OUT CATEGORY MODE VARIANT [--area N] [--transparency T] [--set Name=Value ...]\n"
-    "                          [--thumbnail] [--seed N] [--threads N] [--texture FILE]\n"
+    "                          [--thumbnail] [--seed N] [--threads N] [--texture FILE] [JPEG options]\n"
     "       vexlane-cli effect IN... -o DIR CATEGORY MODE VARIANT [options]\n"
     "       vexlane-cli effects --list\n"
-    "       vexlane-cli edit IN OUT COMMAND [ARG ...]   (vexlane-cli edit --list shows the commands)\n"
+    "       vexlane-cli edit IN OUT COMMAND [ARG ...] [JPEG options]   (vexlane-cli edit --list shows the commands)\n"
     "       vexlane-cli decor frame IN OUT PIECE [--set FWid=.. FSat=.. FHue=.. SaveProp=0|1 AdShad=0|1]\n"
     "       vexlane-cli decor accent IN OUT [--set AcKind=.. AccWidth=.. sRadioButton2=1|AcCont=1|AcBlur=1]\n"
     "       vexlane-cli decor mask IN OUT MASK [--set MaskProc=0|1|2] [--home DIR] [--background R,G,B]\n"
@@ -53,7 +53,9 @@ const char* kUsageText =
     "       vexlane-cli decor clip IN OUT CLIP[@X,Y[,W,H]][%T] ... [--home DIR] [--background R,G,B]\n"
     "       vexlane-cli decor template IN OUT TEMPLATE [--portrait] [--place X,Y,W,H] [--home DIR] [--background R,G,B]\n"
     "       vexlane-cli decor collage IN OUT TEMPLATE [--place X,Y,W,H] [--home DIR] [--background R,G,B]\n"
-    "       vexlane-cli decor caption IN OUT TEXT [--block] [--box X0,Y0,X1,Y1] [--set Name=Value ...]";
+    "       vexlane-cli decor caption IN OUT TEXT [--block] [--box X0,Y0,X1,Y1] [--set Name=Value ...]\n"
+    "JPEG options of every command that writes: --quality Q (1-100, default 80), --smoothing S (0-100,\n"
+    "default 0), --optimal (optimised Huffman tables; off by default)";
 
 struct UsageError {
     std::string msg;
@@ -148,17 +150,11 @@ int writeOutput(const std::string& path, const Image& img, const document::JpegP
 
 int runConvert(const std::vector<std::string>& a, std::ostream& err, bool parseOnly) {
     std::vector<std::string> pos;
-    // Optimal Huffman tables only on request, as in the save dialogs.
-    document::JpegParams jp;
-    jp.optimal = false;
+    document::JpegParams jp = defaultJpegParams();
     for (size_t i = 0; i < a.size(); ++i) {
-        if (a[i] == "--quality" || a[i] == "--smoothing") {
-            if (i + 1 >= a.size()) throw UsageError{a[i] + " needs a value"};
-            if (a[i] == "--quality") jp.quality = parseIntOption("--quality", a[i + 1], 1, 100);
-            else jp.smoothing = parseIntOption("--smoothing", a[i + 1], 0, 100);
-            ++i;
-        } else if (a[i] == "--optimal") {
-            jp.optimal = true;
+        std::string why;
+        if (readJpegOption(a, i, jp, why)) {
+            if (!why.empty()) throw UsageError{why};
         } else if (a[i].rfind("--", 0) == 0) {
             throw UsageError{"unknown option " + a[i]};
         } else {
@@ -182,9 +178,13 @@ int runOp(const std::vector<std::string>& a, std::ostream& err, bool parseOnly) 
     std::vector<std::string> pos;
     imageops::OpContext ctx;
     bool seeded = false;
+    document::JpegParams jp = defaultJpegParams();
     for (size_t i = 0; i < a.size(); ++i) {
         const std::string& s = a[i];
-        if (s == "--seed" || s == "--background" || s == "--threads") {
+        std::string why;
+        if (readJpegOption(a, i, jp, why)) {
+            if (!why.empty()) throw UsageError{why};
+        } else if (s == "--seed" || s == "--background" || s == "--threads") {
             if (i + 1 >= a.size()) throw UsageError{s + " needs a value"};
             const std::string& v = a[++i];
             if (s == "--seed") {
@@ -238,7 +238,7 @@ int runOp(const std::vector<std::string>& a, std::ostream& err, bool parseOnly) 
     } catch (const std::out_of_range& e) {
         throw UsageError{std::string(op->name) + ": " + oneLine(e.what())};
     }
-    return writeOutput(pos[1], img, document::JpegParams{}, err);
+    return writeOutput(pos[1], img, jp, err);
 }
 
 int dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool parseOnly) {

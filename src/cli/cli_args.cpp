@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "core/imageops/registry.h"
+
 namespace vx::cli {
 
 std::optional<uint64_t> parseSeed(const std::string& text) {
@@ -14,6 +16,36 @@ std::optional<uint64_t> parseSeed(const std::string& text) {
 
 std::string seedMessage(const std::string& text) {
     return "--seed needs a whole number from 0 to 18446744073709551615, got '" + text + "'";
+}
+
+document::JpegParams defaultJpegParams() {
+    document::JpegParams jp;
+    jp.quality = 80;
+    jp.smoothing = 0;
+    jp.optimal = false;
+    return jp;
+}
+
+bool readJpegOption(const std::vector<std::string>& args, size_t& i, document::JpegParams& jp, std::string& error) {
+    const std::string& s = args[i];
+    if (s == "--optimal") {
+        jp.optimal = true;
+        return true;
+    }
+    if (s != "--quality" && s != "--smoothing") return false;
+    if (i + 1 >= args.size()) {
+        error = s + " needs a value";
+        return true;
+    }
+    const std::string& text = args[++i];
+    const int lo = s == "--quality" ? 1 : 0;
+    imageops::ArgValue v;
+    if (!imageops::parseArg(imageops::intArg(s.c_str(), lo, lo, 100), text, v)) {
+        error = s + " needs a whole number from " + std::to_string(lo) + " to 100, got '" + text + "'";
+        return true;
+    }
+    (s == "--quality" ? jp.quality : jp.smoothing) = int(v.i);
+    return true;
 }
 
 std::string oneLine(std::string s) {

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "core/document/picture_io.h"
 
 namespace vx::cli {
 
@@ -14,6 +17,14 @@ inline constexpr int kMaxThreads = 1024;
 std::optional<uint64_t> parseSeed(const std::string& text);
 /// The usage message for a text parseSeed refused.
 std::string seedMessage(const std::string& text);
+
+/// What a written JPEG gets without options: the JPEG dialogs' quality 80, no smoothing, standard
+/// Huffman tables (optimised ones cost a second pass over the picture).
+document::JpegParams defaultJpegParams();
+/// The options of every command that writes a picture: `--quality Q` (1..100), `--smoothing S`
+/// (0..100), `--optimal`. When args[i] is one of them it is read into `jp` (i then indexes its value,
+/// if it has one) and true comes back; `error` says what was wrong with a missing or bad value.
+bool readJpegOption(const std::vector<std::string>& args, size_t& i, document::JpegParams& jp, std::string& error);
 
 /// A message as one line, whatever a library or an argument put into its text: line breaks
 /// become spaces.

@@ -105,11 +105,19 @@ std::string argNames(const Recipe& r) {
 
 }  // namespace
 
-int runEditCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool parseOnly) {
+int runEditCommand(const std::vector<std::string>& given, std::ostream& out, std::ostream& err, bool parseOnly) {
     auto usage = [&](const std::string& msg) {
         err << "vexlane-cli: " << oneLine(msg) << "\n";
         return 2;
     };
+    // The JPEG options may stand anywhere; what remains is IN OUT COMMAND ARG...
+    std::vector<std::string> args;
+    document::JpegParams jpeg = defaultJpegParams();
+    for (size_t i = 0; i < given.size(); ++i) {
+        std::string why;
+        if (!readJpegOption(given, i, jpeg, why)) args.push_back(given[i]);
+        else if (!why.empty()) return usage(why);
+    }
     if (args.size() == 1 && (args[0] == "--list" || args[0] == "--help")) {
         for (const Recipe& r : recipes()) out << r.name << (r.args.empty() ? "" : " ") << argNames(r) << "\n";
         return 0;
@@ -141,7 +149,7 @@ int runEditCommand(const std::vector<std::string>& args, std::ostream& out, std:
     }
     if (const std::string why = recipe->run(doc, values); !why.empty()) return usage(std::string(recipe->name) + ": " + why);
     try {
-        document::writeImage(args[1], doc.workingImage());
+        document::writeImage(args[1], doc.workingImage(), jpeg);
     } catch (const document::ImageIoError& e) {
         err << "vexlane-cli: cannot write " << oneLine(e.what()) << "\n";
         return 1;

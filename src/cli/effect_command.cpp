@@ -90,6 +90,7 @@ struct Job {
     bool thumbnail = false;
     bool seeded = false;
     uint64_t seed = 0;
+    document::JpegParams jpeg = defaultJpegParams();
 };
 
 // A picture read for one file: the image, or the message and exit code of the failure.
@@ -99,10 +100,13 @@ struct Loaded {
     std::string message;
 };
 
-Loaded load(const std::string& in) {
+// A thumbnail run needs no more than twice the thumbnail's side, which a JPEG gives straight from
+// its coefficients at up to an eighth of the decoding work.
+Loaded load(const std::string& in, bool forThumbnail) {
     Loaded l;
     try {
-        l.img = document::readImage(in);
+        l.img = forThumbnail ? document::readImageScaled(in, 2 * kThumbnailSide, 2 * kThumbnailSide)
+                             : document::readImage(in);
     } catch (const document::ImageIoError& e) {
         l.rc = kFileError;
         l.message = std::string("cannot read ") + e.what();
@@ -117,7 +121,7 @@ int compute(const Job& job, Image& img, std::string& message, std::string& notic
     if (job.seeded) seedRandom(job.seed);
     effects::Outcome o;
     if (job.thumbnail) {
-        img = thumbnailSource(img);
+        img = thumbnailSource(std::move(img));  // reduced in place, not from a copy
         RunContext ctx;
         ctx.thumbnail = true;
         ctx.settings = &job.settings;
@@ -147,9 +151,9 @@ int compute(const Job& job, Image& img, std::string& message, std::string& notic
     return o.file.empty() ? kUsage : kFileError;
 }
 
-int save(const Image& img, const std::string& path, std::string& message) {
+int save(const Image& img, const std::string& path, const document::JpegParams& jpeg, std::string& message) {
     try {
-        document::writeImage(path, img);
+        document::writeImage(path, img, jpeg);
     } catch (const document::ImageIoError& e) {
         message = std::string("cannot write ") + e.what();
         return kFileError;
@@ -170,6 +174,10 @@ int runEffect(const std::vector<std::string>& a, std::ostream& out, std::ostream
         }
         if (s == "--thumbnail") {
             job.thumbnail = true;
+            continue;
+        }
+        if (std::string why; readJpegOption(a, i, job.jpeg, why)) {
+            if (!why.empty()) throw Usage{why};
             continue;
         }
         const bool takesValue = s == "--area" || s == "--transparency" || s == "--set" || s == "--home" ||
@@ -282,12 +290,12 @@ int runEffect(const std::vector<std::string>& a, std::ostream& out, std::ostream
         int rc = kOk;
         std::string message;
     };
-    std::future<Loaded> next = std::async(std::launch::async, load, files[0].first);
+    std::future<Loaded> next = std::async(std::launch::async, load, files[0].first, job.thumbnail);
     std::future<Written> writing;
     size_t writingIndex = 0;
     for (size_t i = 0; i < files.size(); ++i) {
         Loaded cur = next.get();
-        if (i + 1 < files.size()) next = std::async(std::launch::async, load, files[i + 1].first);
+        if (i + 1 < files.size()) next = std::async(std::launch::async, load, files[i + 1].first, job.thumbnail);
         std::string message = cur.message, notice;
         int rc = cur.rc;
         if (rc == kOk) rc = compute(job, cur.img, message, notice);
@@ -301,9 +309,9 @@ int runEffect(const std::vector<std::string>& a, std::ostream& out, std::ostream
             continue;
         }
         writingIndex = i;
-        writing = std::async(std::launch::async, [img = std::move(cur.img), path = files[i].second]() {
+        writing = std::async(std::launch::async, [img = std::move(cur.img), path = files[i].second, &job]() {
             Written w;
-            w.rc = save(img, path, w.message);
+            w.rc = save(img, path, job.jpeg, w.message);
             return w;
         });
     }

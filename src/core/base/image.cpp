@@ -24,6 +24,14 @@ ByteBuffer& ByteBuffer::operator=(const ByteBuffer& o) {
 
 Image::Image(int width, int height, PixelFormat fmt) { reset(width, height, fmt); }
 
+Image::Image(int width, int height, ByteBuffer&& pixels) {
+    if (width < 0 || height < 0) throw std::invalid_argument("negative image size");
+    if (pixels.size() < size_t(width) * 3 * size_t(height)) throw std::invalid_argument("pixel buffer too small");
+    w_ = width;
+    h_ = height;
+    pix_ = std::move(pixels);
+}
+
 void Image::reset(int width, int height, PixelFormat fmt) {
     if (width < 0 || height < 0) throw std::invalid_argument("negative image size");
     w_ = width;

@@ -20,6 +20,10 @@ class ByteBuffer {
 public:
     ByteBuffer() = default;
     explicit ByteBuffer(size_t n) : data_(n ? std::make_unique_for_overwrite<uint8_t[]>(n) : nullptr), size_(n) {}
+    /// n bytes, with `spare` more behind them that a producer may use as scratch before the
+    /// buffer holds its final n (a decoder expanding in place); copies take the n only.
+    ByteBuffer(size_t n, size_t spare)
+        : data_(n + spare ? std::make_unique_for_overwrite<uint8_t[]>(n + spare) : nullptr), size_(n) {}
     ByteBuffer(const ByteBuffer& o);
     ByteBuffer& operator=(const ByteBuffer& o);
     ByteBuffer(ByteBuffer&& o) noexcept : data_(std::move(o.data_)), size_(o.size_) { o.size_ = 0; }
@@ -46,6 +50,8 @@ public:
     /// W x H, 24-bit, contents uninitialised.
     Image(int width, int height, PixelFormat fmt = PixelFormat::Bgr24);
     static Image filled(int width, int height, Bgr c);
+    /// W x H, 24-bit, taking `pixels` (at least 3 W H bytes) without a copy.
+    Image(int width, int height, ByteBuffer&& pixels);
 
     int width() const { return w_; }
     int height() const { return h_; }

@@ -170,6 +170,10 @@ Image toBgr24(const Image& img);
 // Readers: each takes the whole file in memory.
 /// `exifOut` receives the EXIF APP1 payload, if any; orientation is left to the caller.
 Image readJpeg(const uint8_t* d, size_t n, std::vector<uint8_t>* exifOut);
+/// The same, reduced in the DCT domain by 1/2, 1/4 or 1/8 where the result still has at least
+/// minWidth x minHeight upright pixels (the EXIF orientation decides which side is which); 0, 0 is
+/// readJpeg.
+Image readJpegScaled(const uint8_t* d, size_t n, std::vector<uint8_t>* exifOut, int minWidth, int minHeight);
 Image readPng(const uint8_t* d, size_t n);
 Image readBmp(const uint8_t* d, size_t n);
 /// A BMP without its 14-byte file header (as inside ICO/CUR); `icoMask` halves the height and

@@ -10,6 +10,8 @@
 #include <jerror.h>
 
 #include "codec_common.h"
+#include "exif_jpeg.h"
+#include "picture_meta.h"
 
 namespace vx::document::codec {
 namespace {
@@ -166,7 +168,7 @@ void cmykRowToBgr(const uint8_t* s, uint8_t* d, int w, bool inverted) {
 
 // The decoding itself. libjpeg may longjmp out of here, so nothing in this frame has a destructor.
 void decompressInto(jpeg_decompress_struct* cinfo, const uint8_t* data, size_t n, Image* img,
-                    std::vector<uint8_t>* rowBuf, std::vector<uint8_t>* exifOut) {
+                    std::vector<uint8_t>* rowBuf, std::vector<uint8_t>* exifOut, int minWidth, int minHeight) {
     jpeg_mem_src(cinfo, data, static_cast<unsigned long>(n));
     jpeg_save_markers(cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(cinfo, TRUE);
@@ -178,11 +180,25 @@ void decompressInto(jpeg_decompress_struct* cinfo, const uint8_t* data, size_t n
         blocks += uint64_t(cinfo->comp_info[c].width_in_blocks + cinfo->comp_info[c].h_samp_factor) *
                   (cinfo->comp_info[c].height_in_blocks + cinfo->comp_info[c].v_samp_factor);
     cinfo->mem->max_memory_to_use = long(std::min<uint64_t>(blocks * 128 + (uint64_t(64) << 20), uint64_t(2000) << 20));
+    bool turned = false;  // the upright picture's sides are the stored ones swapped
     for (jpeg_saved_marker_ptr m = cinfo->marker_list; m; m = m->next)
         if (m->marker == JPEG_APP0 + 1 && m->data_length >= 6 && std::memcmp(m->data, "Exif\0\0", 6) == 0) {
             if (exifOut) exifOut->assign(m->data, m->data + m->data_length);
+            if (minWidth > 0 || minHeight > 0)
+                turned = meta::orientationOf(std::vector<uint8_t>(m->data, m->data + m->data_length)) >= 5;
             break;
         }
+    // A reduced picture straight from the coefficients: the largest of 1/8, 1/4, 1/2 that still
+    // covers the size asked for (libjpeg's output side is the stored one times the scale, rounded up).
+    if (minWidth > 0 || minHeight > 0) {
+        const uint64_t needW = uint64_t(turned ? minHeight : minWidth), needH = uint64_t(turned ? minWidth : minHeight);
+        for (unsigned denom : {8u, 4u, 2u})
+            if ((cinfo->image_width + denom - 1) / denom >= needW && (cinfo->image_height + denom - 1) / denom >= needH) {
+                cinfo->scale_num = 1;
+                cinfo->scale_denom = denom;
+                break;
+            }
+    }
     const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
     if (cmyk) cinfo->out_color_space = JCS_CMYK;
     else if (cinfo->jpeg_color_space == JCS_GRAYSCALE) cinfo->out_color_space = JCS_GRAYSCALE;
@@ -209,6 +225,10 @@ void decompressInto(jpeg_decompress_struct* cinfo, const uint8_t* data, size_t n
 }  // namespace
 
 Image readJpeg(const uint8_t* data, size_t n, std::vector<uint8_t>* exifOut) {
+    return readJpegScaled(data, n, exifOut, 0, 0);
+}
+
+Image readJpegScaled(const uint8_t* data, size_t n, std::vector<uint8_t>* exifOut, int minWidth, int minHeight) {
     if (n < 3 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF) throw WrongSignature("not a JPEG file");
     // Everything the error path touches lives before setjmp and in memory.
     Image img;
@@ -230,7 +250,7 @@ Image readJpeg(const uint8_t* data, size_t n, std::vector<uint8_t>* exifOut) {
     jpeg_create_decompress(&cinfo);
     cinfo.progress = &progress;
     try {
-        decompressInto(&cinfo, data, n, &img, &rowBuf, exifOut);
+        decompressInto(&cinfo, data, n, &img, &rowBuf, exifOut, minWidth, minHeight);
     } catch (...) {
         jpeg_destroy_decompress(&cinfo);
         throw;
@@ -244,15 +264,29 @@ namespace {
 struct CompressJob {
     const Image* img;
     const JpegWriteOptions* o;
+    bool grey;                  ///< every pixel has B = G = R: one component is stored
+    std::vector<uint8_t>* row;  ///< one grey row
 };
+
+// A grey picture needs one component: a third of the data to transform and code, and what a
+// reader shows as greyscale.
+bool allGrey(const Image& img) {
+    for (int y = 0; y < img.height(); ++y) {
+        const uint8_t* s = img.row(y);
+        unsigned diff = 0;
+        for (int x = 0; x < img.width(); ++x) diff |= unsigned(s[3 * x] ^ s[3 * x + 1]) | unsigned(s[3 * x] ^ s[3 * x + 2]);
+        if (diff) return false;
+    }
+    return true;
+}
 
 // Everything between setjmp and the end lives in memory the longjmp cannot clobber.
 void compressRows(jpeg_compress_struct* cinfo, const CompressJob* job) {
     const Image& img = *job->img;
     cinfo->image_width = JDIMENSION(img.width());
     cinfo->image_height = JDIMENSION(img.height());
-    cinfo->input_components = 3;
-    cinfo->in_color_space = JCS_EXT_BGR;
+    cinfo->input_components = job->grey ? 1 : 3;
+    cinfo->in_color_space = job->grey ? JCS_GRAYSCALE : JCS_EXT_BGR;
     jpeg_set_defaults(cinfo);
     jpeg_set_quality(cinfo, std::clamp(job->o->quality, 1, 100), TRUE);
     cinfo->smoothing_factor = std::clamp(job->o->smoothing, 0, 100);
@@ -264,7 +298,13 @@ void compressRows(jpeg_compress_struct* cinfo, const CompressJob* job) {
     jpeg_start_compress(cinfo, TRUE);
     if (withExif) jpeg_write_marker(cinfo, JPEG_APP0 + 1, exif->data(), unsigned(exif->size()));
     while (cinfo->next_scanline < cinfo->image_height) {
-        JSAMPROW rowPtr = const_cast<uint8_t*>(img.row(int(cinfo->next_scanline)));
+        const uint8_t* s = img.row(int(cinfo->next_scanline));
+        JSAMPROW rowPtr = const_cast<uint8_t*>(s);
+        if (job->grey) {
+            uint8_t* g = job->row->data();
+            for (int x = 0; x < img.width(); ++x) g[x] = s[3 * x];
+            rowPtr = g;
+        }
         jpeg_write_scanlines(cinfo, &rowPtr, 1);
     }
     jpeg_finish_compress(cinfo);
@@ -274,7 +314,10 @@ void compressRows(jpeg_compress_struct* cinfo, const CompressJob* job) {
 
 std::vector<uint8_t> writeJpeg(const Image& src, const JpegWriteOptions& o) {
     if (!src.is24Bit()) return writeJpeg(toBgr24(src), o);
-    const CompressJob job{&src, &o};
+    std::vector<uint8_t> greyRow;
+    const bool grey = allGrey(src);
+    if (grey) greyRow.resize(size_t(src.width()));
+    const CompressJob job{&src, &o, grey, &greyRow};
     unsigned char* buf = nullptr;
     unsigned long size = 0;
     jpeg_compress_struct cinfo;

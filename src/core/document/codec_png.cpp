@@ -8,6 +8,7 @@
 #include <string>
 
 #include "codec_common.h"
+#include "codec_png_fast.h"
 
 namespace vx::document::codec {
 namespace {
@@ -100,6 +101,12 @@ void decodeRows(png_structp png, png_infop info, PngIo* io, std::optional<Pictur
 
 Image readPng(const uint8_t* d, size_t n) {
     if (n < 8 || png_sig_cmp(d, 0, 8) != 0) throw WrongSignature("not a PNG file");
+    if (std::optional<Image> fast = readPngFast(d, n)) return std::move(*fast);
+    return readPngWithLibpng(d, n);
+}
+
+Image readPngWithLibpng(const uint8_t* d, size_t n) {
+    if (n < 8 || png_sig_cmp(d, 0, 8) != 0) throw WrongSignature("not a PNG file");
     PngIo io{d, n, 8};
     std::optional<PictureBuilder> pic;
     std::vector<uint8_t> line;
@@ -121,6 +128,8 @@ Image readPng(const uint8_t* d, size_t n) {
 }
 
 std::vector<uint8_t> writePng(const Image& img) {
+    // Colour goes through the banded writer; libpng keeps the 1-bit form.
+    if (!img.isBW() || img.hasAlpha()) return writePngRgb(img, defaultPngSettings());
     std::vector<uint8_t> out;
     std::vector<uint8_t> rowBuf;
     PngIo io;

@@ -1,5 +1,6 @@
 #include "picture_io.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <optional>
@@ -64,17 +65,24 @@ Format sniffAny(const uint8_t* d, size_t n) {
 // Formats that have no signature of their own: a strong signature of another format wins.
 bool hasNoSignature(Format f) { return f == Format::Tga || f == Format::Wbmp; }
 
-Image decode(Format f, const uint8_t* d, size_t n, PictureMeta* meta) {
+// The smallest size a reduced read must still cover; 0 x 0 reads the whole picture.
+struct Reduction {
+    int minWidth = 0, minHeight = 0;
+};
+
+Image decode(Format f, const uint8_t* d, size_t n, PictureMeta* meta, Reduction r) {
     switch (f) {
         case Format::Jpeg: {
             PictureMeta m;
-            Image img = readJpeg(d, n, &m.exif);
+            Image img = readJpegScaled(d, n, &m.exif, r.minWidth, r.minHeight);
             const int o = m.orientation = m.exif.empty() ? 1 : meta::orientationOf(m.exif);
             if (meta) {
                 meta::readFrom(f, d, n, m);
                 *meta = std::move(m);
             }
-            return o == 1 ? img : exif::applyOrientation(img, o);
+            // Not a conditional expression: that would copy the upright picture.
+            if (o == 1) return img;
+            return exif::applyOrientation(img, o);
         }
         case Format::Png: {
             Image img = readPng(d, n);
@@ -112,7 +120,7 @@ Image decode(Format f, const uint8_t* d, size_t n, PictureMeta* meta) {
 // An enhanced metafile: the EMR_HEADER record (type 1) with its " EMF" signature at byte 40.
 bool isEmf(const uint8_t* d, size_t n) { return n >= 44 && le32(d) == 1 && std::memcmp(d + 40, " EMF", 4) == 0; }
 
-Image readAs(Format byExt, const std::string& ext, const uint8_t* d, size_t n, PictureMeta* meta) {
+Image readAs(Format byExt, const std::string& ext, const uint8_t* d, size_t n, PictureMeta* meta, Reduction r = {}) {
     // No renderer for enhanced metafiles is at hand; say so rather than "unknown picture type".
     if ((ext == "emf" || byExt == Format::None || byExt == Format::Wmf) && isEmf(d, n))
         fail("EMF pictures (enhanced metafiles) cannot be opened: there is no EMF renderer; "
@@ -126,14 +134,14 @@ Image readAs(Format byExt, const std::string& ext, const uint8_t* d, size_t n, P
         else if (f == Format::None) fail(ext.empty() ? "unknown picture type" : "unknown picture type '." + ext + "'");
     }
     try {
-        return decode(f, d, n, meta);
+        return decode(f, d, n, meta, r);
     } catch (const WrongSignature& e) {
         // Misnamed files are common (a JPEG saved as .png): read what the bytes really are.
         const Format s = sniffAny(d, n);
         if (s == Format::None || s == f) fail(std::string(e.what()) + " (unrecognised content)");
         if (meta) *meta = PictureMeta{};
         try {
-            return decode(s, d, n, meta);
+            return decode(s, d, n, meta, r);
         } catch (const WrongSignature& e2) {
             fail(e2.what());
         }
@@ -161,12 +169,14 @@ std::vector<uint8_t> encode(Format f, const Image& img, const JpegParams& jp, co
 
 }  // namespace
 
-Image readImageFromMemory(const std::string& nameForType, const uint8_t* data, size_t size, PictureMeta* meta) {
+namespace {
+
+Image readFromMemory(const std::string& nameForType, const uint8_t* data, size_t size, PictureMeta* meta, Reduction r) {
     if (meta) *meta = PictureMeta{};
     if (size == 0 || !data) throw ImageIoError(nameForType, "empty file");
     const std::string ext = lowerExtension(nameForType);
     try {
-        return readAs(readFormatOf(ext), ext, data, size, meta);
+        return readAs(readFormatOf(ext), ext, data, size, meta, r);
     } catch (const CodecError& e) {
         if (meta) *meta = PictureMeta{};
         throw ImageIoError(nameForType, e.what());
@@ -183,7 +193,7 @@ Image readImageFromMemory(const std::string& nameForType, const uint8_t* data, s
     }
 }
 
-Image readImage(const std::string& path, PictureMeta* meta) {
+Image readFile(const std::string& path, PictureMeta* meta, Reduction r) {
     if (meta) *meta = PictureMeta{};
     // Only regular files are read, each with a size limit: a device such as /dev/zero never ends,
     // and opening a FIFO waits for a writer that may never come.
@@ -201,7 +211,19 @@ Image readImage(const std::string& path, PictureMeta* meta) {
                                      std::to_string(kMaxFileBytes) + " are read)");
     std::string bytes;
     if (!readFileBytes(path, bytes, size_t(kMaxFileBytes))) throw ImageIoError(path, "cannot read the file");
-    return readImageFromMemory(path, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), meta);
+    return readFromMemory(path, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), meta, r);
+}
+
+}  // namespace
+
+Image readImageFromMemory(const std::string& nameForType, const uint8_t* data, size_t size, PictureMeta* meta) {
+    return readFromMemory(nameForType, data, size, meta, {});
+}
+
+Image readImage(const std::string& path, PictureMeta* meta) { return readFile(path, meta, {}); }
+
+Image readImageScaled(const std::string& path, int minWidth, int minHeight, PictureMeta* meta) {
+    return readFile(path, meta, {std::max(minWidth, 1), std::max(minHeight, 1)});
 }
 
 std::vector<uint8_t> encodeImage(const std::string& ext, const Image& img, const JpegParams& jpeg, const PictureMeta* meta) {

@@ -56,6 +56,11 @@ struct PictureMeta {
 /// truncated data, bad checksums and files far too small for the picture they claim (decompression
 /// bombs) are refused; `meta` is reset on failure.
 Image readImage(const std::string& path, PictureMeta* meta = nullptr);
+/// Read a picture for a preview or thumbnail: upright like readImage, at least minWidth x minHeight
+/// where the file has that many pixels, but a JPEG may come back reduced to 1/2, 1/4 or 1/8 of its
+/// size straight from its coefficients (several times faster than decoding it whole). Other formats
+/// come back whole. The caller reduces further to the exact size it shows.
+Image readImageScaled(const std::string& path, int minWidth, int minHeight, PictureMeta* meta = nullptr);
 /// Read a picture from bytes; `nameForType` supplies the extension (and the name in messages).
 Image readImageFromMemory(const std::string& nameForType, const uint8_t* data, size_t size, PictureMeta* meta = nullptr);
 

@@ -1,6 +1,9 @@
 #include "drawing_effects.h"
 
 #include <cmath>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <cstring>
 #include <numbers>
 #include <vector>
@@ -77,6 +80,25 @@ void remapBilinear(Image& img, Progress* progress, MapFn map) {
     });
 }
 
+// The same, with the source points of a whole row computed first by rowMap(y, sx, sy, use) (a
+// loop without branches, which the compiler vectorises); a pixel whose `use` is 0 keeps its value.
+template <class RowMapFn>
+void remapRowsBilinear(Image& img, Progress* progress, RowMapFn rowMap) {
+    ProgressScope scope(progress);
+    if (!img.is24Bit() || img.empty()) return;
+    const Image src = img;
+    const int w = img.width();
+    forEachRowReporting(img.height(), progress, [&](int y) {
+        const size_t n = size_t(w);
+        std::vector<float> sx(n), sy(n);
+        std::vector<uint8_t> use(n);
+        rowMap(y, sx.data(), sy.data(), use.data());
+        uint8_t* out = img.row(y);
+        for (size_t x = 0; x < n; ++x, out += 3)
+            if (use[x] && sampleable(sx[x], sy[x])) sampleInto(src, sx[x], sy[x], out);
+    });
+}
+
 }  // namespace
 
 Bgr bilinearSample(const Image& src, float sx, float sy) {
@@ -102,20 +124,40 @@ void FishEye(Image& img, double b, Progress* progress) {
     const int w = img.width(), h = img.height();
     const float xmid = float(w) / 2, ymid = float(h) / 2;
     const float R = (0.05f * float(b) + 0.6f) * float(std::max(w, h));
-    remapBilinear(img, progress, [&](int x, int y, float& sx, float& sy) {
-        const float dx = float(x) - xmid, dy = float(y) - ymid;
-        const float r = std::sqrt(dx * dx + dy * dy);
-        if (r == 0) {
-            sx = xmid;
-            sy = ymid;
-            return true;
+    remapRowsBilinear(img, progress, [&](int y, float* sx, float* sy, uint8_t* use) {
+        const float dy = float(y) - ymid;
+        int x = 0;
+#ifdef __SSE2__
+        // Four pixels at a time: the same single-precision operations in the same order, each
+        // correctly rounded in every lane as it is alone.
+        const __m128 vxmid = _mm_set1_ps(xmid), vymid = _mm_set1_ps(ymid), vdy = _mm_set1_ps(dy), vR = _mm_set1_ps(R);
+        const __m128 one = _mm_set1_ps(1), two = _mm_set1_ps(2), zero = _mm_setzero_ps();
+        for (; x + 4 <= w; x += 4) {
+            const __m128 dx = _mm_sub_ps(_mm_cvtepi32_ps(_mm_setr_epi32(x, x + 1, x + 2, x + 3)), vxmid);
+            const __m128 r = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(vdy, vdy)));
+            const __m128 q = _mm_sub_ps(one, _mm_div_ps(r, vR));
+            const __m128 m = _mm_div_ps(_mm_mul_ps(_mm_sub_ps(_mm_div_ps(one, q), one), vR), two);
+            const __m128 px = _mm_add_ps(vxmid, _mm_div_ps(_mm_mul_ps(dx, m), r));
+            const __m128 py = _mm_add_ps(vymid, _mm_div_ps(_mm_mul_ps(vdy, m), r));
+            const __m128 centre = _mm_cmpeq_ps(r, zero);
+            _mm_storeu_ps(sx + x, _mm_or_ps(_mm_and_ps(centre, vxmid), _mm_andnot_ps(centre, px)));
+            _mm_storeu_ps(sy + x, _mm_or_ps(_mm_and_ps(centre, vymid), _mm_andnot_ps(centre, py)));
+            const int rim = _mm_movemask_ps(_mm_cmpeq_ps(q, zero));
+            for (int k = 0; k < 4; ++k) use[x + k] = uint8_t(!(rim >> k & 1));
         }
-        const float q = 1 - r / R;
-        if (q == 0) return false;  // on the rim the lens maps to infinity: keep the pixel
-        const float m = (1 / q - 1) * R / 2;
-        sx = xmid + dx * m / r;
-        sy = ymid + dy * m / r;
-        return sampleable(sx, sy);
+#endif
+        for (; x < w; ++x) {
+            const float dx = float(x) - xmid;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            const float q = 1 - r / R;
+            const float m = (1 / q - 1) * R / 2;
+            // The centre is itself; on the rim (q = 0) the lens maps to infinity: the pixel stays.
+            const float px = xmid + dx * m / r, py = ymid + dy * m / r;
+            const bool centre = r == 0;
+            sx[x] = centre ? xmid : px;
+            sy[x] = centre ? ymid : py;
+            use[x] = q != 0;
+        }
     });
 }
 

@@ -669,7 +669,12 @@ void HistAutoEqualize(Image& img) {
             }
         },
         rowsFor(img, 8));
-    // Every pixel read unchanged neighbours; now the result replaces the pixels (alpha stays).
+    // Every pixel read unchanged neighbours; now the result replaces the pixels. Without an alpha
+    // plane the result is taken whole; with one it is copied in, so that the alpha stays.
+    if (!img.hasAlpha()) {
+        img = std::move(out);
+        return;
+    }
     eachRow(img, 1, [&](int y) { std::copy_n(out.row(y), img.stride(), img.row(y)); });
 }
 

@@ -1,0 +1,422 @@
+// PNG without libpng's row-at-a-time machinery: the whole image data inflate in one libdeflate call
+// (several times zlib's speed) and are unfiltered straight into the picture; the writer filters and
+// deflates bands of rows on all cores, each band ending on a sync flush so that their outputs join
+// into one zlib stream, the checksums combined as they would have run over the whole.
+#include "codec_png_fast.h"
+
+#include <libdeflate.h>
+#include <zlib.h>
+
+#include <algorithm>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+#include <cstring>
+#include <memory>
+
+#include "codec_common.h"
+#include "core/base/parallel.h"
+
+namespace vx::document::codec {
+namespace {
+
+constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+bool isType(const uint8_t* p, const char* t) { return std::memcmp(p, t, 4) == 0; }
+
+void putBe32(std::vector<uint8_t>& v, uint32_t x) {
+    v.push_back(uint8_t(x >> 24));
+    v.push_back(uint8_t(x >> 16));
+    v.push_back(uint8_t(x >> 8));
+    v.push_back(uint8_t(x));
+}
+
+uint32_t crcOf(uint32_t crc, const uint8_t* d, size_t n) { return uint32_t(libdeflate_crc32(crc, d, n)); }
+
+inline uint8_t paeth(int a, int b, int c) {
+    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+    if (pa <= pb && pa <= pc) return uint8_t(a);
+    return uint8_t(pb <= pc ? b : c);
+}
+
+// ---- writing ----
+
+// One row in PNG order (R,G,B[,A]) from the picture's B,G,R and alpha plane.
+void pngOrderRow(const Image& img, int y, bool alpha, uint8_t* d) {
+    const uint8_t* s = img.row(y);
+    const int w = img.width();
+    if (!alpha) {
+        for (int x = 0; x < w; ++x) {
+            d[3 * x] = s[3 * x + 2];
+            d[3 * x + 1] = s[3 * x + 1];
+            d[3 * x + 2] = s[3 * x];
+        }
+        return;
+    }
+    const uint8_t* a = img.alphaRow(y);
+    for (int x = 0; x < w; ++x) {
+        d[4 * x] = s[3 * x + 2];
+        d[4 * x + 1] = s[3 * x + 1];
+        d[4 * x + 2] = s[3 * x];
+        d[4 * x + 3] = a[x];
+    }
+}
+
+void filterRow(PngFilter f, const uint8_t* cur, const uint8_t* prev, size_t n, size_t bpp, uint8_t* out) {
+    switch (f) {
+        case PngFilter::None: std::memcpy(out, cur, n); return;
+        case PngFilter::Sub:
+            for (size_t i = 0; i < bpp; ++i) out[i] = cur[i];
+            for (size_t i = bpp; i < n; ++i) out[i] = uint8_t(cur[i] - cur[i - bpp]);
+            return;
+        case PngFilter::Up:
+            for (size_t i = 0; i < n; ++i) out[i] = uint8_t(cur[i] - prev[i]);
+            return;
+        case PngFilter::Average:
+            for (size_t i = 0; i < bpp; ++i) out[i] = uint8_t(cur[i] - (prev[i] >> 1));
+            for (size_t i = bpp; i < n; ++i) out[i] = uint8_t(cur[i] - ((cur[i - bpp] + prev[i]) >> 1));
+            return;
+        case PngFilter::Paeth:
+            for (size_t i = 0; i < bpp; ++i) out[i] = uint8_t(cur[i] - prev[i]);
+            for (size_t i = bpp; i < n; ++i) out[i] = uint8_t(cur[i] - paeth(cur[i - bpp], prev[i], prev[i - bpp]));
+            return;
+        case PngFilter::Adaptive: break;
+    }
+}
+
+uint64_t signedSum(const uint8_t* d, size_t n) {
+    uint64_t s = 0;
+    for (size_t i = 0; i < n; ++i) s += uint64_t(std::abs(int(int8_t(d[i]))));
+    return s;
+}
+
+// The filtered rows [y0, y1) into `raw` (filter byte, then the row), each row's filter either the
+// one asked for or, for Adaptive, the one with the smallest sum of absolute differences.
+void filterBand(const Image& img, bool alpha, PngFilter filter, int y0, int y1, std::vector<uint8_t>& raw) {
+    const size_t bpp = alpha ? 4 : 3, n = size_t(img.width()) * bpp;
+    std::vector<uint8_t> prev(n, 0), cur(n), trial(filter == PngFilter::Adaptive ? n : 0);
+    if (y0 > 0) pngOrderRow(img, y0 - 1, alpha, prev.data());
+    raw.resize(size_t(y1 - y0) * (n + 1));
+    uint8_t* o = raw.data();
+    for (int y = y0; y < y1; ++y, o += n + 1) {
+        pngOrderRow(img, y, alpha, cur.data());
+        PngFilter f = filter;
+        if (filter == PngFilter::Adaptive) {
+            uint64_t best = UINT64_MAX;
+            for (int k = 0; k < 5; ++k) {
+                filterRow(PngFilter(k), cur.data(), prev.data(), n, bpp, trial.data());
+                if (const uint64_t s = signedSum(trial.data(), n); s < best) {
+                    best = s;
+                    f = PngFilter(k);
+                    std::memcpy(o + 1, trial.data(), n);
+                }
+            }
+        } else {
+            filterRow(f, cur.data(), prev.data(), n, bpp, o + 1);
+        }
+        o[0] = uint8_t(f);
+        std::swap(prev, cur);
+    }
+}
+
+// Raw deflate of one band. All but the last end on a sync flush (an empty stored block, byte
+// aligned, not final), so the next band's blocks may follow directly.
+void deflateBand(const std::vector<uint8_t>& raw, int level, bool last, std::vector<uint8_t>& out) {
+    z_stream z{};
+    if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::bad_alloc();
+    out.resize(deflateBound(&z, uLong(raw.size())) + 16);
+    z.next_in = const_cast<Bytef*>(raw.data());
+    z.avail_in = uInt(raw.size());
+    size_t done = 0;
+    for (;;) {
+        z.next_out = out.data() + done;
+        z.avail_out = uInt(out.size() - done);
+        const int rc = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
+        done = out.size() - z.avail_out;
+        if (rc == Z_STREAM_ERROR) {
+            deflateEnd(&z);
+            fail("PNG encoder: deflate failed");
+        }
+        if (last ? rc == Z_STREAM_END : (z.avail_in == 0 && z.avail_out > 0)) break;
+        out.resize(out.size() * 2);
+    }
+    out.resize(done);
+    out.shrink_to_fit();  // the bound is several times what a photo needs, and all bands are kept
+    deflateEnd(&z);
+}
+
+void appendChunkParts(std::vector<uint8_t>& out, const char type[4], std::initializer_list<std::pair<const uint8_t*, size_t>> parts) {
+    size_t len = 0;
+    for (auto& p : parts) len += p.second;
+    if (len > 0x7FFFFFFFu) fail("PNG encoder: chunk too large");
+    putBe32(out, uint32_t(len));
+    const size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    for (auto& p : parts) out.insert(out.end(), p.first, p.first + p.second);
+    putBe32(out, crcOf(0, out.data() + start, out.size() - start));
+}
+
+// ---- reading ----
+
+struct ChunkWalk {
+    std::vector<std::pair<const uint8_t*, size_t>> idat;
+    size_t idatBytes = 0;
+};
+
+// Every chunk up to IEND intact, the image data in one run, nothing that changes the pixels (a
+// palette or a transparent colour) and no critical chunk we do not know; else libpng decides.
+bool walkChunks(const uint8_t* d, size_t n, ChunkWalk& walk) {
+    size_t p = 8 + 25;  // signature and IHDR
+    bool inData = false, dataDone = false;
+    while (p + 12 <= n) {
+        const uint32_t len = be32(d + p);
+        if (len > 0x7FFFFFFFu || len > n - p - 12) return false;
+        const uint8_t* type = d + p + 4;
+        if (crcOf(0, type, size_t(len) + 4) != be32(type + 4 + len)) return false;
+        const bool idat = isType(type, "IDAT");
+        if (idat) {
+            if (dataDone) return false;
+            inData = true;
+            if (len) walk.idat.emplace_back(type + 4, size_t(len));
+            walk.idatBytes += len;
+        } else {
+            if (inData) dataDone = true;
+            if (isType(type, "IEND")) return dataDone;
+            if (isType(type, "PLTE") || isType(type, "tRNS") || isType(type, "IHDR")) return false;
+            if (!(type[0] & 0x20)) return false;  // an unknown critical chunk
+        }
+        p += size_t(len) + 12;
+    }
+    return false;
+}
+
+#ifdef __SSE2__
+// Paeth on whole pixels: the three or four channels of a pixel in 16-bit lanes side by side, the
+// predictor chosen per lane without branches (ties to a, then b, as the scalar rule has them).
+template <int Bpp>
+void unpaethPixels(uint8_t* cur, const uint8_t* prev, size_t n) {
+    const __m128i zero = _mm_setzero_si128();
+    // Four bytes in one load (a pixel of three plus the next one's first byte, which the lane
+    // arithmetic ignores and the store leaves alone); the last pixel of a row byte by byte, as
+    // nothing may be read past it. Three narrow copies into a word would stall every load.
+    auto load = [&](const uint8_t* p, bool last) {
+        uint32_t t;
+        if (Bpp == 4 || !last) std::memcpy(&t, p, 4);
+        else t = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+        return _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(t)), zero);
+    };
+    auto absolute = [&](__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(zero, v)); };
+    auto pick = [](__m128i mask, __m128i yes, __m128i no) {
+        return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+    };
+    __m128i a = zero, c = zero;  // the pixel to the left, and the one above it
+    for (size_t i = 0; i < n; i += Bpp) {
+        const bool last = i + Bpp >= n;
+        const __m128i b = load(prev + i, last), x = load(cur + i, last);
+        const __m128i pa0 = _mm_sub_epi16(b, c), pb0 = _mm_sub_epi16(a, c);
+        const __m128i pc = absolute(_mm_add_epi16(pa0, pb0)), pa = absolute(pa0), pb = absolute(pb0);
+        const __m128i least = _mm_min_epi16(pc, _mm_min_epi16(pa, pb));
+        const __m128i predictor = pick(_mm_cmpeq_epi16(pa, least), a, pick(_mm_cmpeq_epi16(pb, least), b, c));
+        a = _mm_and_si128(_mm_add_epi16(x, predictor), _mm_set1_epi16(0xFF));
+        c = b;
+        const uint32_t out = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(a, a)));
+        if (Bpp == 4) {
+            std::memcpy(cur + i, &out, 4);
+        } else {
+            cur[i] = uint8_t(out), cur[i + 1] = uint8_t(out >> 8), cur[i + 2] = uint8_t(out >> 16);
+        }
+    }
+}
+#endif
+
+// In place: `cur` holds a filtered row, `prev` the row above already unfiltered (zeros at the top).
+bool unfilterRow(uint8_t f, uint8_t* cur, const uint8_t* prev, size_t n, size_t bpp) {
+    switch (f) {
+        case 0: return true;
+        case 1:
+            for (size_t i = bpp; i < n; ++i) cur[i] = uint8_t(cur[i] + cur[i - bpp]);
+            return true;
+        case 2:
+            for (size_t i = 0; i < n; ++i) cur[i] = uint8_t(cur[i] + prev[i]);
+            return true;
+        case 3:
+            for (size_t i = 0; i < bpp; ++i) cur[i] = uint8_t(cur[i] + (prev[i] >> 1));
+            for (size_t i = bpp; i < n; ++i) cur[i] = uint8_t(cur[i] + ((cur[i - bpp] + prev[i]) >> 1));
+            return true;
+        case 4:
+#ifdef __SSE2__
+            if (bpp == 3) return unpaethPixels<3>(cur, prev, n), true;
+            if (bpp == 4) return unpaethPixels<4>(cur, prev, n), true;
+#endif
+            for (size_t i = 0; i < bpp; ++i) cur[i] = uint8_t(cur[i] + prev[i]);
+            for (size_t i = bpp; i < n; ++i) cur[i] = uint8_t(cur[i] + paeth(cur[i - bpp], prev[i], prev[i - bpp]));
+            return true;
+        default: return false;
+    }
+}
+
+// Row y is unfiltered where it was inflated, against row y - 1 still in place and in PNG order;
+// then row y - 1 moves, as B,G,R, to its place in the picture, 3 w y' bytes from the start. That
+// place ends before row y's filtered bytes begin, so nothing is overwritten before it is read.
+std::optional<Image> unfilterRgbInPlace(ByteBuffer&& buf, uint32_t w, uint32_t h) {
+    const size_t rowBytes = size_t(w) * 3, line = rowBytes + 1;
+    uint8_t* base = buf.data();
+    const std::vector<uint8_t> zeros(rowBytes, 0);
+    auto moveRow = [&](uint32_t y) {
+        const uint8_t* s = base + size_t(y) * line + 1;
+        uint8_t* d = base + size_t(y) * rowBytes;
+        for (uint32_t x = 0; x < w; ++x) {
+            const uint8_t r = s[3 * x], g = s[3 * x + 1], b = s[3 * x + 2];
+            d[3 * x] = b, d[3 * x + 1] = g, d[3 * x + 2] = r;
+        }
+    };
+    for (uint32_t y = 0; y < h; ++y) {
+        uint8_t* row = base + size_t(y) * line;
+        const uint8_t* prev = y ? row - line + 1 : zeros.data();
+        if (!unfilterRow(row[0], row + 1, prev, rowBytes, 3)) return std::nullopt;
+        if (y) moveRow(y - 1);
+    }
+    moveRow(h - 1);
+    return Image(int(w), int(h), std::move(buf));
+}
+
+struct Decompressor {
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    ~Decompressor() {
+        if (d) libdeflate_free_decompressor(d);
+    }
+};
+
+}  // namespace
+
+PngEncodeSettings defaultPngSettings() { return PngEncodeSettings{}; }
+
+void appendPngChunk(std::vector<uint8_t>& out, const char type[4], const uint8_t* data, size_t size) {
+    appendChunkParts(out, type, {{data, size}});
+}
+
+std::vector<uint8_t> writePngRgb(const Image& src, const PngEncodeSettings& s) {
+    if (!src.is24Bit()) return writePngRgb(toBgr24(src), s);
+    const int w = src.width(), h = src.height();
+    const bool alpha = src.hasAlpha();
+    const size_t rowBytes = size_t(w) * (alpha ? 4 : 3) + 1;
+    const int bandRows = int(std::clamp<size_t>(s.bandBytes / rowBytes, 1, size_t(h)));
+    const int bands = (h + bandRows - 1) / bandRows;
+    const int level = std::clamp(s.level, 1, 9);
+    const size_t count = size_t(bands);
+    std::vector<std::vector<uint8_t>> packed(count);
+    std::vector<uint32_t> adler(count);
+    std::vector<size_t> rawSize(count);
+    forEachRow(bands, [&](int b) {
+        std::vector<uint8_t> raw;
+        const int y0 = b * bandRows, y1 = std::min(h, y0 + bandRows);
+        filterBand(src, alpha, s.filter, y0, y1, raw);
+        adler[size_t(b)] = uint32_t(libdeflate_adler32(1, raw.data(), raw.size()));
+        rawSize[size_t(b)] = raw.size();
+        deflateBand(raw, level, b == bands - 1, packed[size_t(b)]);
+    });
+    uLong sum = adler[0];
+    for (size_t b = 1; b < adler.size(); ++b) sum = adler32_combine(sum, adler[b], z_off_t(rawSize[b]));
+
+    std::vector<uint8_t> out;
+    size_t total = 8 + 25 + 12 + 12 + 6 + (s.extraChunks ? s.extraChunks->size() : 0);
+    for (auto& p : packed) total += p.size();
+    out.reserve(total);
+    out.insert(out.end(), kSignature, kSignature + 8);
+    uint8_t ihdr[13];
+    const uint32_t uw = uint32_t(w), uh = uint32_t(h);
+    const uint8_t head[13] = {uint8_t(uw >> 24), uint8_t(uw >> 16), uint8_t(uw >> 8), uint8_t(uw),
+                              uint8_t(uh >> 24), uint8_t(uh >> 16), uint8_t(uh >> 8), uint8_t(uh),
+                              8, uint8_t(alpha ? 6 : 2), 0, 0, 0};
+    std::memcpy(ihdr, head, sizeof ihdr);
+    appendPngChunk(out, "IHDR", ihdr, sizeof ihdr);
+    if (s.extraChunks) out.insert(out.end(), s.extraChunks->begin(), s.extraChunks->end());
+    // The zlib header names the level class (FLEVEL); FCHECK makes the pair a multiple of 31.
+    const uint8_t flevel = level == 1 ? 0 : level < 6 ? 1 : level == 6 ? 2 : 3;
+    uint8_t zhead[2] = {0x78, uint8_t(flevel << 6)};
+    zhead[1] = uint8_t(zhead[1] + (31 - (zhead[0] * 256 + zhead[1]) % 31) % 31);
+    const uint8_t ztail[4] = {uint8_t(sum >> 24), uint8_t(sum >> 16), uint8_t(sum >> 8), uint8_t(sum)};
+    // One IDAT chunk holding the whole stream: a reader inflates it where it lies, without
+    // first gathering the pieces.
+    size_t dataBytes = sizeof zhead + sizeof ztail;
+    for (auto& p : packed) dataBytes += p.size();
+    if (dataBytes > 0x7FFFFFFFu) fail("PNG encoder: picture data too large for one chunk");
+    putBe32(out, uint32_t(dataBytes));
+    const size_t typeAt = out.size();
+    out.insert(out.end(), {'I', 'D', 'A', 'T'});
+    out.insert(out.end(), zhead, zhead + 2);
+    for (auto& p : packed) {
+        out.insert(out.end(), p.begin(), p.end());
+        std::vector<uint8_t>().swap(p);
+    }
+    out.insert(out.end(), ztail, ztail + 4);
+    putBe32(out, crcOf(0, out.data() + typeAt, out.size() - typeAt));
+    appendPngChunk(out, "IEND", nullptr, 0);
+    return out;
+}
+
+std::optional<Image> readPngFast(const uint8_t* d, size_t n) {
+    if (n < 8 + 25 || std::memcmp(d, kSignature, 8) != 0) return std::nullopt;
+    const uint8_t* ih = d + 8;
+    if (be32(ih) != 13 || !isType(ih + 4, "IHDR") || crcOf(0, ih + 4, 17) != be32(ih + 21)) return std::nullopt;
+    const uint32_t w = be32(ih + 8), h = be32(ih + 12);
+    const uint8_t depth = ih[16], colour = ih[17];
+    if (depth != 8 || (colour != 2 && colour != 6) || ih[18] != 0 || ih[19] != 0 || ih[20] != 0) return std::nullopt;
+    if (w == 0 || h == 0 || w > 0x7FFFFFFFu || h > 0x7FFFFFFFu) return std::nullopt;
+    ChunkWalk walk;
+    if (!walkChunks(d, n, walk) || walk.idat.empty()) return std::nullopt;
+    const size_t bpp = colour == 6 ? 4 : 3;
+    // The same limits, and the same words, as the libpng path.
+    checkSize(w, h, "PNG");
+    requireData(n, (uint64_t(w) * h * bpp * 8 + 7) / 8 / kDeflateMaxRatio, "PNG", w, h);
+
+    const size_t rowBytes = size_t(w) * bpp, rawSize = (rowBytes + 1) * h;
+    std::vector<uint8_t> joined;
+    const uint8_t* in = walk.idat[0].first;
+    if (walk.idat.size() > 1) {
+        joined.reserve(walk.idatBytes);
+        for (auto& [p, len] : walk.idat) joined.insert(joined.end(), p, p + len);
+        in = joined.data();
+    }
+    Decompressor dec;
+    if (!dec.d) throw std::bad_alloc();
+    // RGB becomes the picture in place: its rows (3 w bytes) are shorter than the filtered ones
+    // (3 w + 1), so the buffer of the filtered data is the picture's, with h bytes to spare.
+    ByteBuffer raw = bpp == 3 ? ByteBuffer(rowBytes * h, h) : ByteBuffer(rawSize);
+    if (libdeflate_zlib_decompress(dec.d, in, walk.idatBytes, raw.data(), rawSize, nullptr) != LIBDEFLATE_SUCCESS)
+        return std::nullopt;
+    std::vector<uint8_t>().swap(joined);
+    if (bpp == 3) return unfilterRgbInPlace(std::move(raw), w, h);
+
+    PictureBuilder pic{int(w), int(h)};
+    const std::vector<uint8_t> zeros(rowBytes, 0);
+    const uint8_t* prev = zeros.data();
+    for (uint32_t y = 0; y < h; ++y) {
+        uint8_t* line = raw.data() + size_t(y) * (rowBytes + 1);
+        uint8_t* cur = line + 1;
+        if (!unfilterRow(line[0], cur, prev, rowBytes, bpp)) return std::nullopt;
+        prev = cur;
+        uint8_t* o = pic.row(int(y));
+        if (bpp == 3) {
+            for (uint32_t x = 0; x < w; ++x) {
+                o[3 * x] = cur[3 * x + 2];
+                o[3 * x + 1] = cur[3 * x + 1];
+                o[3 * x + 2] = cur[3 * x];
+            }
+            continue;
+        }
+        uint8_t opaque = 255;
+        for (uint32_t x = 0; x < w; ++x) {
+            o[3 * x] = cur[4 * x + 2];
+            o[3 * x + 1] = cur[4 * x + 1];
+            o[3 * x + 2] = cur[4 * x];
+            opaque &= cur[4 * x + 3];
+        }
+        if (opaque == 255 && !pic.image().hasAlpha()) continue;
+        uint8_t* a = pic.alphaRow(int(y));
+        for (uint32_t x = 0; x < w; ++x) a[x] = cur[4 * x + 3];
+    }
+    return pic.finish();
+}
+
+}  // namespace vx::document::codec

@@ -1,0 +1,44 @@
+#pragma once
+// The PNG paths that bypass libpng: a reader for the common layouts (8-bit RGB and RGBA, not
+// interlaced) that inflates the whole image data in one call, and a writer that compresses bands of
+// rows side by side into one zlib stream. Anything the fast reader does not take is left to libpng,
+// which also gives every message about damaged files.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/base/image.h"
+
+namespace vx::document::codec {
+
+/// The five row filters, plus the per-row choice by the smallest sum of absolute differences.
+enum class PngFilter : uint8_t { None = 0, Sub = 1, Up = 2, Average = 3, Paeth = 4, Adaptive = 5 };
+
+struct PngEncodeSettings {
+    PngFilter filter = PngFilter::Up;
+    int level = 2;                   ///< zlib level 1..9
+    size_t bandBytes = size_t(1) << 20;  ///< filtered bytes per independently compressed band
+    /// Complete chunks (length, type, data, CRC) placed between IHDR and the image data.
+    const std::vector<uint8_t>* extraChunks = nullptr;
+};
+
+/// The settings writePng uses.
+PngEncodeSettings defaultPngSettings();
+
+/// A 24-bit picture (alpha kept as RGBA) as PNG bytes, the image data in one IDAT chunk. The bands
+/// are fixed by the settings, not by the thread count, so every thread count gives the same bytes.
+std::vector<uint8_t> writePngRgb(const Image& img, const PngEncodeSettings& s);
+
+/// The picture when the file is 8-bit RGB or RGBA without interlacing, its chunks intact and its
+/// data complete; nullopt hands the file to libpng unchanged. Size limits are checked as libpng's
+/// path checks them and refused with the same messages.
+std::optional<Image> readPngFast(const uint8_t* d, size_t n);
+
+/// The libpng reader, for files the fast one does not take (and for comparing the two).
+Image readPngWithLibpng(const uint8_t* d, size_t n);
+
+/// One PNG chunk with its length and CRC, appended to `out`.
+void appendPngChunk(std::vector<uint8_t>& out, const char type[4], const uint8_t* data, size_t size);
+
+}  // namespace vx::document::codec
