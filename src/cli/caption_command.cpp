@@ -180,7 +180,7 @@ int runCaptionCommand(const std::vector<std::string>& args, std::ostream&, std::
     if (!r.haveBox) caption.fitToText();
     ui::burnCaptions(img, {&caption});
     try {
-        document::writeImage(r.out, img);
+        document::writeImage(r.out, img, outputJpeg());
     } catch (const document::ImageIoError& e) {
         err << "vexlane-cli: cannot write " << oneLine(e.what()) << "\n";
         return 1;

@@ -138,6 +138,23 @@ uint64_t parseSeedOption(const std::string& text) {
 
 Image readInput(const std::string& path) { return document::readImage(path); }
 
+// The JPEG options of the montage and decoration commands, read once here for all of them: the
+// words without them go on to the command, the values to its write (outputJpeg()).
+std::vector<std::string> takeJpegOptions(const std::vector<std::string>& a) {
+    document::JpegParams jp = defaultJpegParams();
+    std::vector<std::string> rest;
+    for (size_t i = 0; i < a.size(); ++i) {
+        std::string why;
+        if (readJpegOption(a, i, jp, why)) {
+            if (!why.empty()) throw UsageError{why};
+        } else {
+            rest.push_back(a[i]);
+        }
+    }
+    setOutputJpeg(jp);
+    return rest;
+}
+
 int writeOutput(const std::string& path, const Image& img, const document::JpegParams& jp, std::ostream& err) {
     try {
         document::writeImage(path, img, jp);
@@ -252,10 +269,11 @@ int dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         if (cmd == "edit") return runEditCommand(rest, out, err, parseOnly);
 #ifdef VX_HAVE_CAPTIONS
         if (cmd == "decor" && !rest.empty() && rest[0] == "caption")
-            return runCaptionCommand(std::vector<std::string>(rest.begin() + 1, rest.end()), out, err, parseOnly);
+            return runCaptionCommand(takeJpegOptions(std::vector<std::string>(rest.begin() + 1, rest.end())), out, err,
+                                     parseOnly);
 #endif
-        if (cmd == "montage") return runMontageCommand(rest, out, err, parseOnly);
-        if (cmd == "decor") return runDecor(rest, out, err, parseOnly);
+        if (cmd == "montage") return runMontageCommand(takeJpegOptions(rest), out, err, parseOnly);
+        if (cmd == "decor") return runDecor(takeJpegOptions(rest), out, err, parseOnly);
         if (cmd == "ops") {
             for (const OpInfo* op : allOps()) {
                 out << op->name;

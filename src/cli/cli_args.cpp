@@ -18,6 +18,13 @@ std::string seedMessage(const std::string& text) {
     return "--seed needs a whole number from 0 to 18446744073709551615, got '" + text + "'";
 }
 
+namespace {
+document::JpegParams g_outputJpeg = defaultJpegParams();
+}  // namespace
+
+const document::JpegParams& outputJpeg() { return g_outputJpeg; }
+void setOutputJpeg(const document::JpegParams& jp) { g_outputJpeg = jp; }
+
 document::JpegParams defaultJpegParams() {
     document::JpegParams jp;
     jp.quality = 80;

@@ -26,6 +26,11 @@ document::JpegParams defaultJpegParams();
 /// if it has one) and true comes back; `error` says what was wrong with a missing or bad value.
 bool readJpegOption(const std::vector<std::string>& args, size_t& i, document::JpegParams& jp, std::string& error);
 
+/// The montage and decoration commands share one reading of the JPEG options: the dispatcher takes
+/// them out of the words before the command sees them and keeps them here for its write.
+const document::JpegParams& outputJpeg();
+void setOutputJpeg(const document::JpegParams& jp);
+
 /// A message as one line, whatever a library or an argument put into its text: line breaks
 /// become spaces.
 std::string oneLine(std::string s);

@@ -148,7 +148,7 @@ bool loadDocument(const std::string& in, Bgr background, document::Document& doc
 
 int save(const std::string& out, const Image& img, std::ostream& err) {
     try {
-        document::writeImage(out, img);
+        document::writeImage(out, img, outputJpeg());
     } catch (const document::ImageIoError& e) {
         err << "vexlane-cli: cannot write " << oneLine(e.what()) << "\n";
         return kFileError;

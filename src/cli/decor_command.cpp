@@ -184,7 +184,7 @@ int runDecor(const std::vector<std::string>& args, std::ostream& err, bool parse
         return kFileError;
     }
     try {
-        document::writeImage(pos[1], doc.workingImage());
+        document::writeImage(pos[1], doc.workingImage(), outputJpeg());
     } catch (const document::ImageIoError& e) {
         err << "vexlane-cli: cannot write " << oneLine(e.what()) << "\n";
         return kFileError;

@@ -89,7 +89,7 @@ int runOnFiles(const std::string& in, const std::string& out, std::ostream& err,
         return kUsage;
     }
     try {
-        document::writeImage(out, img);
+        document::writeImage(out, img, outputJpeg());
     } catch (const document::ImageIoError& e) {
         err << "vexlane-cli: cannot write " << oneLine(e.what()) << "\n";
         return kFileError;

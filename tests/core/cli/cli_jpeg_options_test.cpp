@@ -38,6 +38,8 @@ protected:
         if (which == "convert") return {"convert", in, out};
         if (which == "op") return {"op", in, out, "HSLvar", "30", "10", "-5"};
         if (which == "effect") return {"effect", in, out, "0", "0", "3", "--seed", "7"};
+        if (which == "montage") return {"montage", in, out, "--picture", in, "--set", "MixBlur=0"};
+        if (which == "decor") return {"decor", "border", in, out};
         return {"edit", in, out, "mirror"};
     }
 };
@@ -51,7 +53,7 @@ TEST_F(CliJpegOptions, EveryCommandEncodesWithTheOptionsAndConvertsDefaults) {
         {{"--quality", "40"}, {40, 0, false}},
         {{"--optimal", "--quality", "95", "--smoothing", "20"}, {95, 20, true}},
     };
-    for (const char* which : {"convert", "op", "effect", "edit"}) {
+    for (const char* which : {"convert", "op", "effect", "edit", "montage", "decor"}) {
         SCOPED_TRACE(which);
         // The same command written losslessly gives the picture the JPEG must hold.
         const std::string png = dir + "/ref.png", jpg = dir + "/out.jpg";
@@ -73,7 +75,7 @@ TEST_F(CliJpegOptions, BadValuesAreUsageErrorsForEveryCommand) {
     const std::vector<std::vector<std::string>> bad = {
         {"--quality"}, {"--quality", "0"}, {"--quality", "101"}, {"--smoothing", "-1"}, {"--smoothing", "x"},
     };
-    for (const char* which : {"convert", "op", "effect", "edit"})
+    for (const char* which : {"convert", "op", "effect", "edit", "montage", "decor"})
         for (const auto& b : bad) {
             SCOPED_TRACE(std::string(which) + " " + b[0]);
             const std::string out = dir + "/never.jpg";
