@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "core/base/arith.h"
@@ -129,6 +130,7 @@ __attribute__((target_clones("avx2", "default"))) void rowLumas(const uint8_t* p
 struct EqualizeTables {
     uint8_t lo[256], hi[256];
 };
+static_assert(offsetof(EqualizeTables, hi) == 256);
 
 // Row buffers of the stages below, one set per band.
 struct EqualizeScratch {
@@ -169,14 +171,15 @@ void equalizeRow(const uint8_t* up, const uint8_t* mid, const uint8_t* down, int
         const uint8_t* p = mid + size_t(x) * 3;
         const uint8_t* mp = m + size_t(x) * 3;
         uint8_t* o = out + size_t(x) * 3;
-        // Below the range (or a level with no range) the low table, above it the high one.
-        const bool low = lo == hi || Yn < lo;
-        const bool mapped = low || Yn > hi;
-        const uint8_t* table = low ? t.lo : t.hi;
-        const uint8_t b = table[p[0]], g = table[p[1]], r = table[p[2]];
-        o[0] = mapped ? b : mp[0];
-        o[1] = mapped ? g : mp[1];
-        o[2] = mapped ? r : mp[2];
+        // Below the range (or a level with no range) the low table, above it the high one, inside
+        // it the mean. Masks rather than branches: on a busy picture the choice is unpredictable.
+        const int low = int(lo == hi) | int(Yn < lo);
+        const int mapped = low | int(Yn > hi);
+        const uint8_t* table = t.lo + (256 & (low - 1));  // t.hi follows t.lo
+        const uint8_t keep = uint8_t(mapped - 1);           // 0xFF where the mean stays
+        o[0] = uint8_t((table[p[0]] & ~keep) | (mp[0] & keep));
+        o[1] = uint8_t((table[p[1]] & ~keep) | (mp[1] & keep));
+        o[2] = uint8_t((table[p[2]] & ~keep) | (mp[2] & keep));
     }
 }
 
