@@ -1,6 +1,7 @@
 // Rotate: exact quarter turns, then a three-shear rotation for what remains (-45..45 degrees).
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <numbers>
 #include <vector>
@@ -57,6 +58,13 @@ inline uint8_t blend(int prev, int cur, int B) {
     return uint8_t(q < 0 ? 0 : (q > 255 ? 255 : q));
 }
 
+// d[i] = blend(prev[i], cur[i], B) over a run of bytes: one flat loop, vectorised (AVX2 where the
+// processor has it).
+__attribute__((target_clones("avx2", "default"))) void blendRun(const uint8_t* prev, const uint8_t* cur, uint8_t* d,
+                                                                size_t m, int B) {
+    for (size_t i = 0; i < m; ++i) d[i] = blend(prev[i], cur[i], B);
+}
+
 template <int CH>
 inline void shearPixel(uint8_t* out, const uint8_t* cur, const uint8_t* prev, int B) {
     for (int c = 0; c < CH; ++c) out[c] = blend(prev[c], cur[c], B);
@@ -91,8 +99,7 @@ void shearRow(const uint8_t* src, int n, uint8_t* out, int len, int o, int B, bo
         const uint8_t* cur = src + size_t(p - o) * CH;
         const uint8_t* prev = cur - CH;
         uint8_t* d = out + size_t(p) * CH;
-        const size_t m = size_t(p1 - p) * CH;
-        for (size_t i = 0; i < m; ++i) d[i] = blend(prev[i], cur[i], B);
+        blendRun(prev, cur, d, size_t(p1 - p) * CH, B);
     }
     int end = p1;
     if (B > 0 && p1 == o + n && p1 < len) {
@@ -100,6 +107,23 @@ void shearRow(const uint8_t* src, int n, uint8_t* out, int len, int o, int B, bo
         ++end;
     }
     fillPixels<CH>(out, end, len, bg);
+}
+
+// Shear 2 where every column has its source pixel and the one above it inside `a`: pixel x of
+// the line blends the bytes at a + rowBase + off[x] and one row (rowBytes) before.
+template <int CH>
+void columnBlend(const uint8_t* __restrict a, ptrdiff_t rowBase, ptrdiff_t rowBytes, const ptrdiff_t* __restrict off,
+                 const int* __restrict weight, int x0, int x1, bool antialias, uint8_t* __restrict line) {
+    if (!antialias) {
+        for (int x = x0; x < x1; ++x)
+            for (int c = 0; c < CH; ++c) line[size_t(x) * CH + c] = a[rowBase + off[x] + c];
+        return;
+    }
+    for (int x = x0; x < x1; ++x) {
+        const uint8_t* cur = a + (rowBase + off[x]);
+        const int B = weight[x];
+        for (int c = 0; c < CH; ++c) line[size_t(x) * CH + c] = blend(cur[c - rowBytes], cur[c], B);
+    }
 }
 
 struct ShearGeometry {
@@ -164,10 +188,32 @@ void threeShear(const ShearGeometry& q, const std::vector<const uint8_t*>& rows,
         o2[size_t(x)] = int(r) - q.g;
         b2[size_t(x)] = int(Round((skew - double(r)) * 4096));
     }
+    // Where a column's source row k has a row above it (0 < k < H) the pixel is a plain blend of
+    // two bytes of `a` one row apart: colOffset[x] = x - o2[x] W1 locates it without branches.
+    // Those columns form one stretch per row (k moves monotonically with x), so the test is
+    // predictable; the few others take the general rule.
+    std::vector<ptrdiff_t> colOffset(static_cast<size_t>(W1));
+    for (int x = 0; x < W1; ++x) colOffset[size_t(x)] = (ptrdiff_t(x) - ptrdiff_t(o2[size_t(x)]) * W1) * CH;
+    const ptrdiff_t rowBytes = ptrdiff_t(W1) * CH;
     forEachBand(H2, [&](int y0, int y1) {
         std::vector<uint8_t> line(size_t(W1) * CH);
         for (int y = y0; y < y1; ++y) {
+            const ptrdiff_t rowBase = ptrdiff_t(y) * rowBytes;
+            // The stretch [xa, xb) of columns whose k lies in [1, H - 1]: o2 is monotonic in x.
+            int xa, xb;
+            if (q.positive) {  // o2 falls as x grows
+                xa = int(std::partition_point(o2.begin(), o2.end(), [&](int v) { return v > y - 1; }) - o2.begin());
+                xb = int(std::partition_point(o2.begin(), o2.end(), [&](int v) { return v >= y - H + 1; }) - o2.begin());
+            } else {
+                xa = int(std::partition_point(o2.begin(), o2.end(), [&](int v) { return v < y - H + 1; }) - o2.begin());
+                xb = int(std::partition_point(o2.begin(), o2.end(), [&](int v) { return v <= y - 1; }) - o2.begin());
+            }
+            xb = std::max(xa, xb);
+            columnBlend<CH>(a.data(), rowBase, rowBytes, colOffset.data(), b2.data(), xa, xb, antialias,
+                            line.data());
             for (int x = 0; x < W1; ++x) {
+                if (x == xa) x = xb;
+                if (x >= W1) break;
                 uint8_t* d = line.data() + size_t(x) * CH;
                 const int k = y - o2[size_t(x)];  // source row of this column landing on row y
                 const uint8_t* cur = nullptr;
