@@ -4,7 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <numbers>
+#include <cstdlib>
+#include <new>
+#include <memory>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -170,6 +177,30 @@ void columnBlend(const uint8_t* __restrict a, ptrdiff_t rowBase, ptrdiff_t rowBy
     (void)weight;
 }
 
+// The row-sheared intermediate picture. Shear 2 walks it along diagonals, one row every column
+// or two, so on 4 KB pages nearly every read is another page: where the system allows, it lives
+// on 2 MB pages (also fewer page faults for a fresh 85 MB buffer).
+class ShearScratch {
+public:
+    explicit ShearScratch(size_t n) {
+        constexpr size_t kHuge = size_t(2) << 20;
+        const size_t size = (n + kHuge - 1) / kHuge * kHuge;
+        data_.reset(static_cast<uint8_t*>(std::aligned_alloc(kHuge, size)));
+        if (!data_) throw std::bad_alloc();
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        madvise(data_.get(), size, MADV_HUGEPAGE);  // advice only: without it, ordinary pages
+#endif
+    }
+    uint8_t* data() { return data_.get(); }
+    const uint8_t* data() const { return data_.get(); }
+
+private:
+    struct Free {
+        void operator()(uint8_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<uint8_t, Free> data_;
+};
+
 struct ShearGeometry {
     double t, s;
     bool positive;
@@ -202,7 +233,7 @@ void threeShear(const ShearGeometry& q, const std::vector<const uint8_t*>& rows,
 
     // Shear 1: rows into W1 x H. The fraction's weight is truncated here, rounded in shears 2 and 3.
     // Eight spare bytes: the column blend reads eight bytes from a pixel on.
-    ByteBuffer a(size_t(W1) * size_t(H) * CH + 8);
+    ShearScratch a(size_t(W1) * size_t(H) * CH + 8);
     forEachBand(H, [&](int y0, int y1) {
         std::vector<uint8_t> in(size_t(W) * CH);
         for (int y = y0; y < y1; ++y) {
