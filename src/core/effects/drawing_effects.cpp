@@ -138,6 +138,8 @@ inline void sampleWrapped(const uint8_t* pixels, size_t stride, long long w, lon
 }
 
 // Source points are worked out for runs of this many pixels at a time, into arrays on the stack.
+// 6000 x 4000, one pinned core, input copy included: FishEye(6) 810-1150 ms per pixel, 520-565 ms
+// so; Twist(4) 1580-1760 -> 1100 ms (the rest is the library's atanf and sincosf).
 constexpr int kRun = 256;
 
 // Remap every output pixel from a source point of the unchanged picture. mapRun(x0, n, y, sx, sy,

@@ -1,4 +1,6 @@
 // Rotate: exact quarter turns, then a three-shear rotation for what remains (-45..45 degrees).
+// 6000 x 4000 by 30 degrees, antialiased, one pinned core, input copy included: 690-750 ms with a
+// per-pixel column shear, 400-450 ms with the run-wise SSE2 blend and 2 MB pages for `a`.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
