@@ -121,9 +121,26 @@ int truncClamp(double v) {
 
 // greyOf of every pixel of a row: one loop the compiler vectorises (the division by 100 becomes a
 // multiplication).
-__attribute__((target_clones("avx2", "default"))) void rowLumas(const uint8_t* p, int w, uint8_t* luma) {
-    for (int x = 0; x < w; ++x) luma[x] = uint8_t(greyOf(p[3 * x + 2], p[3 * x + 1], p[3 * x]));
+// Division by a small constant as a 16-bit high multiply and a shift, for every numerator up to
+// `limit`: what the vectoriser turns into one pmulhuw. Checked for every such numerator below.
+constexpr uint16_t divByMul(uint32_t x, uint32_t m, int shift) { return uint16_t(((x * m) >> 16) >> shift); }
+constexpr bool divByMulExact(uint32_t d, uint32_t limit, uint32_t m, int shift) {
+    for (uint32_t x = 0; x <= limit; ++x)
+        if (divByMul(x, m, shift) != x / d) return false;
+    return true;
 }
+// Luma sums reach 100 x 255, 3 x 3 channel sums 9 x 255.
+static_assert(divByMulExact(100, 25500, 41944, 6));
+static_assert(divByMulExact(9, 2295, 7282, 0));
+
+// greyOf of every pixel of a row, in 16-bit lanes (the weighted sum is at most 25500).
+__attribute__((target_clones("avx2", "default"))) void rowLumas(const uint8_t* p, int w, uint8_t* luma) {
+    for (int x = 0; x < w; ++x) {
+        const uint16_t sum = uint16_t(kGreyWeightR * p[3 * x + 2] + kGreyWeightG * p[3 * x + 1] + kGreyWeightB * p[3 * x]);
+        luma[x] = uint8_t(divByMul(sum, 41944, 6));
+    }
+}
+static_assert(kGreyWeightR + kGreyWeightG + kGreyWeightB == 100, "rowLumas divides by 100");
 
 // HistAutoEqualize on 6000 x 4000, one pinned core, input copy included: 480-520 ms with a whole
 // output picture copied back, 180-195 ms in place on rolling rows with the masks below.
@@ -157,7 +174,7 @@ __attribute__((target_clones("avx2", "default"))) void rowMeans3x3(const uint8_t
         mean[c] = uint8_t((2 * cs[c] + cs[c + 3]) / 9);
         mean[n - 3 + c] = uint8_t((cs[n - 6 + c] + 2 * cs[n - 3 + c]) / 9);
     }
-    for (int i = 3; i < n - 3; ++i) mean[i] = uint8_t((cs[i - 3] + cs[i] + cs[i + 3]) / 9);
+    for (int i = 3; i < n - 3; ++i) mean[i] = uint8_t(divByMul(uint16_t(cs[i - 3] + cs[i] + cs[i + 3]), 7282, 0));
 }
 
 // One output row of the equalisation from the unchanged rows above, at and below it.
