@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/base/image.h"
+#include "core/imageops/colour.h"
 #include "core/imageops/registry.h"
 #include "bench_support.h"
 
@@ -56,10 +57,29 @@ void sizes(benchmark::internal::Benchmark* b) {
     b->Args({200, 150})->Args({220, 165})->Args({6000, 4000})->UseRealTime()->Unit(benchmark::kMicrosecond);
 }
 
+// The 24-megapixel equalisation at one thread and at every core (last argument 0), copy included
+// as in runOp.
+void equalizeThreads(benchmark::State& st) {
+    const vx::bench::ThreadsForBenchmark threads(int(st.range(2)));
+    const Image& src = source(int(st.range(0)));
+    Image img(src.width(), src.height());
+    for (auto _ : st) {
+        std::memcpy(img.data(), src.data(), src.byteSize());
+        HistAutoEqualize(img);
+        benchmark::DoNotOptimize(img.data());
+        benchmark::ClobberMemory();
+    }
+    st.SetBytesProcessed(int64_t(st.iterations()) * int64_t(src.byteSize()));
+}
+
 [[maybe_unused]] const bool registered = [] {
     sizes(benchmark::RegisterBenchmark("BM_CopyBaseline", copyBaseline));
     for (const OpInfo& op : colourOps())
         sizes(benchmark::RegisterBenchmark((std::string("BM_") + op.name).c_str(), runOp, &op));
+    benchmark::RegisterBenchmark("BM_HistAutoEqualizeThreads", equalizeThreads)
+        ->ArgsProduct({{6000}, {4000}, {1, 0}})
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
     return true;
 }();
 

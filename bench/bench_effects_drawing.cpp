@@ -121,4 +121,16 @@ static void BM_WoodBurning(benchmark::State& st) {
 }
 BENCHMARK(BM_WoodBurning)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The lens and the swirl at one thread and at every core (argument 0).
+static void BM_FishEyeThreads(benchmark::State& st) {
+    const vx::bench::ThreadsForBenchmark threads(int(st.range(0)));
+    run(st, [](Image& img) { FishEye(img, 6); });
+}
+BENCHMARK(BM_FishEyeThreads)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+static void BM_TwistThreads(benchmark::State& st) {
+    const vx::bench::ThreadsForBenchmark threads(int(st.range(0)));
+    run(st, [](Image& img) { Twist(img, 4); });
+}
+BENCHMARK(BM_TwistThreads)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace

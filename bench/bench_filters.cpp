@@ -109,4 +109,11 @@ void BM_AutoImageEnhance1(benchmark::State& st) {
 }
 BENCHMARK(BM_AutoImageEnhance1) VX_SIZES;
 
+// The 24-megapixel blur at one thread and at every core (last argument 0).
+void BM_Blur5Threads(benchmark::State& st) {
+    const vx::bench::ThreadsForBenchmark threads(int(st.range(2)));
+    run(st, [](Image& img) { Blur(img, 5); });
+}
+BENCHMARK(BM_Blur5Threads)->ArgsProduct({{6000}, {4000}, {1, 0}})->UseRealTime()->Unit(benchmark::kMillisecond);
+
 }  // namespace

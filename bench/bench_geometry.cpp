@@ -98,4 +98,11 @@ BENCHMARK(BM_ResampleTo1500)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
+// The 24-megapixel antialiased rotation at one thread and at every core (last argument 0).
+void BM_Rotate30Threads(benchmark::State& st) {
+    const vx::bench::ThreadsForBenchmark threads(int(st.range(2)));
+    run(st, [&](Image& img) { Rotate(img, 30, true, kBackground); });
+}
+BENCHMARK(BM_Rotate30Threads)->ArgsProduct({{6000}, {4000}, {1, 0}})->UseRealTime()->Unit(benchmark::kMillisecond);
+
 }  // namespace

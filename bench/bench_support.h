@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/base/image.h"
+#include "core/base/parallel.h"
 
 namespace vx::bench {
 
@@ -21,5 +22,20 @@ inline Image noiseImage(int w, int h, uint64_t seed) {
     }
     return img;
 }
+
+/// For the length of one benchmark run, `threads` workers (0: every core, the program's default);
+/// the previous count comes back afterwards. Benchmarks pass it as their last argument.
+class ThreadsForBenchmark {
+public:
+    explicit ThreadsForBenchmark(int threads) : saved_(threadCount()) {
+        if (threads > 0) setThreadCount(threads);
+    }
+    ~ThreadsForBenchmark() { setThreadCount(saved_); }
+    ThreadsForBenchmark(const ThreadsForBenchmark&) = delete;
+    ThreadsForBenchmark& operator=(const ThreadsForBenchmark&) = delete;
+
+private:
+    int saved_;
+};
 
 }  // namespace vx::bench

@@ -1,9 +1,7 @@
 #include "drawing_effects.h"
 
+#include <algorithm>
 #include <cmath>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 #include <cstring>
 #include <numbers>
 #include <vector>
@@ -62,41 +60,180 @@ inline void sampleInto(const Image& src, float sx, float sy, uint8_t* out) {
     for (int c = 0; c < 3; ++c) out[c] = uint8_t(clamp255(int(Round(sum[c]))));
 }
 
-// Remap every output pixel from a source point of the unchanged picture: map(x, y, sx, sy)
-// returns false when the pixel keeps its own value. Each output row depends only on the source,
-// so the rows run in parallel.
-template <class MapFn>
-void remapBilinear(Image& img, Progress* progress, MapFn map) {
-    ProgressScope scope(progress);
-    if (!img.is24Bit() || img.empty()) return;
-    const Image src = img;
-    const int w = img.width();
-    forEachRowReporting(img.height(), progress, [&](int y) {
-        uint8_t* out = img.row(y);
-        for (int x = 0; x < w; ++x, out += 3) {
-            float sx, sy;
-            if (map(x, y, sx, sy)) sampleInto(src, sx, sy, out);
-        }
-    });
+// The bilinear rule when the whole 2 x 2 cell lies inside the picture (0 <= sx < W - 1 and
+// 0 <= sy < H - 1): no wrap, no mirrored index, the same float operations in the same order as
+// sampleInto, so the same bytes. std::lrint on a float rounds as Round on its (exact) double.
+inline void sampleInside(const uint8_t* pixels, size_t stride, float sx, float sy, uint8_t* out) {
+    const int ix = static_cast<int>(sx), iy = static_cast<int>(sy);
+    const float wx1 = sx - float(ix), wx0 = 1 - wx1;
+    const float wy1 = sy - float(iy), wy0 = 1 - wy1;
+    const float w00 = wx0 * wy0, w01 = wx0 * wy1, w10 = wx1 * wy0, w11 = wx1 * wy1;
+    const uint8_t* a = pixels + size_t(iy) * stride + size_t(ix) * 3;  // (ix, iy); b is the row below
+    const uint8_t* b = a + stride;
+    for (int c = 0; c < 3; ++c) {
+        float sum = w00 * float(a[c]);
+        sum += w01 * float(b[c]);
+        sum += w10 * float(a[c + 3]);
+        sum += w11 * float(b[c + 3]);
+        out[c] = uint8_t(clamp255(int(std::lrint(sum))));
+    }
 }
 
-// The same, with the source points of a whole row computed first by rowMap(y, sx, sy, use) (a
-// loop without branches, which the compiler vectorises); a pixel whose `use` is 0 keeps its value.
-template <class RowMapFn>
-void remapRowsBilinear(Image& img, Progress* progress, RowMapFn rowMap) {
+// x mod d for a 32-bit x and a fixed divisor by two multiplications (Lemire, Kaser and Kurz,
+// "Faster remainder by direct computation"): exact for every 32-bit x and d > 0.
+struct FastMod {
+    uint64_t m;
+    uint32_t d;
+    explicit FastMod(uint32_t divisor) : m(~uint64_t(0) / divisor + 1), d(divisor) {}
+    uint32_t operator()(uint32_t x) const {
+        return uint32_t((static_cast<unsigned __int128>(m * x) * d) >> 64);
+    }
+};
+
+// The wrapped index of sampleInto for one axis: an index below 0 counts back from the far edge,
+// one past the end starts again from 0.
+inline long long wrapIndex(long long i, long long n, const FastMod& mod) {
+    if (i < 0) {
+        const unsigned long long k = 0ULL - static_cast<unsigned long long>(i);
+        return n - 1 - (k <= 0xFFFFFFFFULL ? mod(uint32_t(k)) : static_cast<long long>(k % static_cast<unsigned long long>(n)));
+    }
+    if (i > n - 1) return i <= 0xFFFFFFFFLL ? mod(uint32_t(i)) : i % n;
+    return i;
+}
+
+// sampleInto for source points outside the inner cells, with the remainders taken by FastMod:
+// the same weights, indices and sums, so the same bytes.
+inline void sampleWrapped(const uint8_t* pixels, size_t stride, long long w, long long h, const FastMod& modW,
+                          const FastMod& modH, float sx, float sy, uint8_t* out) {
+    const long long ix0 = static_cast<long long>(sx), iy0 = static_cast<long long>(sy);
+    float wx0, wx1, wy0, wy1;
+    if (sy >= 0) {
+        wy1 = sy - float(iy0);
+        wy0 = 1 - wy1;
+    } else {
+        wy0 = float(iy0) - sy;
+        wy1 = 1 - wy0;
+    }
+    if (sx >= 0) {
+        wx1 = sx - float(ix0);
+        wx0 = 1 - wx1;
+    } else {
+        wx0 = float(ix0) - sx;
+        wx1 = 1 - wx0;
+    }
+    const long long ix = wrapIndex(ix0, w, modW), iy = wrapIndex(iy0, h, modH);
+    const long long col1 = ix + 1 >= w ? w - ix - 1 : ix + 1, row1 = iy + 1 >= h ? h - iy - 1 : iy + 1;
+    const uint8_t* p00 = pixels + size_t(iy) * stride + size_t(ix) * 3;
+    const uint8_t* p01 = pixels + size_t(row1) * stride + size_t(ix) * 3;
+    const uint8_t* p10 = pixels + size_t(iy) * stride + size_t(col1) * 3;
+    const uint8_t* p11 = pixels + size_t(row1) * stride + size_t(col1) * 3;
+    const float w00 = wx0 * wy0, w01 = wx0 * wy1, w10 = wx1 * wy0, w11 = wx1 * wy1;
+    for (int c = 0; c < 3; ++c) {
+        float sum = w00 * float(p00[c]);
+        sum += w01 * float(p01[c]);
+        sum += w10 * float(p10[c]);
+        sum += w11 * float(p11[c]);
+        out[c] = uint8_t(clamp255(int(std::lrint(sum))));
+    }
+}
+
+// Source points are worked out for runs of this many pixels at a time, into arrays on the stack.
+// 6000 x 4000, one pinned core, input copy included: FishEye(6) 810-1150 ms per pixel, 520-565 ms
+// so; Twist(4) 1580-1760 -> 1100 ms (the rest is the library's atanf and sincosf).
+constexpr int kRun = 256;
+
+// Remap every output pixel from a source point of the unchanged picture. mapRun(x0, n, y, sx, sy,
+// use) fills the source points of pixels x0 .. x0 + n - 1 of row y, use[i] = 0 where the pixel keeps
+// its own value. Each output row depends only on the source, so the rows run in parallel; the
+// result goes to a new picture (no copy of the source), the alpha plane is carried over.
+template <class MapRunFn>
+void remapBilinear(Image& img, Progress* progress, MapRunFn mapRun) {
     ProgressScope scope(progress);
     if (!img.is24Bit() || img.empty()) return;
-    const Image src = img;
-    const int w = img.width();
-    forEachRowReporting(img.height(), progress, [&](int y) {
-        const size_t n = size_t(w);
-        std::vector<float> sx(n), sy(n);
-        std::vector<uint8_t> use(n);
-        rowMap(y, sx.data(), sy.data(), use.data());
-        uint8_t* out = img.row(y);
-        for (size_t x = 0; x < n; ++x, out += 3)
-            if (use[x] && sampleable(sx[x], sy[x])) sampleInto(src, sx[x], sy[x], out);
+    const int w = img.width(), h = img.height();
+    Image out(w, h);
+    const Image& src = img;
+    const uint8_t* const pixels = src.data();
+    const size_t stride = src.stride();
+    const float xmax = float(w - 1), ymax = float(h - 1);
+    const FastMod modW{uint32_t(w)}, modH{uint32_t(h)};
+    forEachRowReporting(h, progress, [&](int y) {
+        const uint8_t* in = src.row(y);
+        uint8_t* o = out.row(y);
+        float sx[kRun], sy[kRun];
+        uint8_t use[kRun];
+        for (int x0 = 0; x0 < w; x0 += kRun) {
+            const int n = std::min(kRun, w - x0);
+            mapRun(x0, n, y, sx, sy, use);
+            for (int i = 0; i < n; ++i) {
+                const size_t at = size_t(x0 + i) * 3;
+                if (!use[i]) {
+                    o[at] = in[at], o[at + 1] = in[at + 1], o[at + 2] = in[at + 2];
+                } else if (sx[i] >= 0 && sy[i] >= 0 && sx[i] < xmax && sy[i] < ymax) {
+                    sampleInside(pixels, stride, sx[i], sy[i], o + at);
+                } else {
+                    sampleWrapped(pixels, stride, w, h, modW, modH, sx[i], sy[i], o + at);
+                }
+            }
+        }
     });
+    if (img.hasAlpha()) {
+        out.ensureAlpha();
+        forEachRow(h, [&](int y) { std::memcpy(out.alphaRow(y), img.alphaRow(y), size_t(w)); });
+    }
+    img = std::move(out);
+}
+
+// The lens's source points for one run of a row: every step is an IEEE single-precision
+// operation, so the vectorised loop gives the per-pixel values bit for bit. sampleable() is the
+// one comparison below (NaN and infinities fail it).
+__attribute__((target_clones("avx2", "default"))) void fishEyeRun(int x0, int n, float dy, float xmid, float ymid,
+                                                                  float R, float* sx, float* sy, uint8_t* use) {
+    const float dy2 = dy * dy;
+    for (int i = 0; i < n; ++i) {
+        const float dx = float(x0 + i) - xmid;
+        const float r = std::sqrt(dx * dx + dy2);
+        const float q = 1 - r / R;
+        const float m = (1 / q - 1) * R / 2;
+        sx[i] = xmid + dx * m / r;
+        sy[i] = ymid + dy * m / r;
+        // On the rim (q == 0) the lens maps to infinity: the pixel keeps its value.
+        use[i] = uint8_t(int(q != 0) & int(std::fabs(sx[i]) < 1e18f) & int(std::fabs(sy[i]) < 1e18f));
+    }
+    // The centre itself (r = 0, only on the middle row) samples the centre.
+    if (dy2 == 0)
+        for (int i = 0; i < n; ++i)
+            if (float(x0 + i) - xmid == 0) sx[i] = xmid, sy[i] = ymid, use[i] = 1;
+}
+
+// The swirl's source points for one run of a row. The radii and slopes come from a loop the
+// compiler vectorises; the arc tangent, sine and cosine are the library's, one pixel at a time.
+__attribute__((target_clones("avx2", "default"))) void twistRun(int x0, int n, float dy, float xc, float yc, float T,
+                                                                float* sx, float* sy, uint8_t* use) {
+    const float pi = std::numbers::pi_v<float>;
+    float radius[kRun];
+    const float dy2 = dy * dy;
+    for (int i = 0; i < n; ++i) {
+        const float dx = float(x0 + i) - xc;
+        radius[i] = std::sqrt(dx * dx + dy2);
+        sx[i] = dy / dx;
+        use[i] = 1;  // every source point of the swirl lies inside the circle around the centre
+    }
+    for (int i = 0; i < n; ++i) {
+        const float dx = float(x0 + i) - xc, r = radius[i];
+        if (r == 0) {
+            sx[i] = xc;
+            sy[i] = yc;
+            continue;
+        }
+        float theta;
+        if (dx > 0) theta = std::atan(sx[i]);
+        else if (dx < 0) theta = std::atan(sx[i]) + pi;
+        else theta = dy > 0 ? pi / 2 : -pi / 2;
+        const float a = theta - r / T + pi / 2;
+        sx[i] = xc + r * std::cos(a);
+        sy[i] = yc + r * std::sin(a);
+    }
 }
 
 }  // namespace
@@ -124,40 +261,8 @@ void FishEye(Image& img, double b, Progress* progress) {
     const int w = img.width(), h = img.height();
     const float xmid = float(w) / 2, ymid = float(h) / 2;
     const float R = (0.05f * float(b) + 0.6f) * float(std::max(w, h));
-    remapRowsBilinear(img, progress, [&](int y, float* sx, float* sy, uint8_t* use) {
-        const float dy = float(y) - ymid;
-        int x = 0;
-#ifdef __SSE2__
-        // Four pixels at a time: the same single-precision operations in the same order, each
-        // correctly rounded in every lane as it is alone.
-        const __m128 vxmid = _mm_set1_ps(xmid), vymid = _mm_set1_ps(ymid), vdy = _mm_set1_ps(dy), vR = _mm_set1_ps(R);
-        const __m128 one = _mm_set1_ps(1), two = _mm_set1_ps(2), zero = _mm_setzero_ps();
-        for (; x + 4 <= w; x += 4) {
-            const __m128 dx = _mm_sub_ps(_mm_cvtepi32_ps(_mm_setr_epi32(x, x + 1, x + 2, x + 3)), vxmid);
-            const __m128 r = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(vdy, vdy)));
-            const __m128 q = _mm_sub_ps(one, _mm_div_ps(r, vR));
-            const __m128 m = _mm_div_ps(_mm_mul_ps(_mm_sub_ps(_mm_div_ps(one, q), one), vR), two);
-            const __m128 px = _mm_add_ps(vxmid, _mm_div_ps(_mm_mul_ps(dx, m), r));
-            const __m128 py = _mm_add_ps(vymid, _mm_div_ps(_mm_mul_ps(vdy, m), r));
-            const __m128 centre = _mm_cmpeq_ps(r, zero);
-            _mm_storeu_ps(sx + x, _mm_or_ps(_mm_and_ps(centre, vxmid), _mm_andnot_ps(centre, px)));
-            _mm_storeu_ps(sy + x, _mm_or_ps(_mm_and_ps(centre, vymid), _mm_andnot_ps(centre, py)));
-            const int rim = _mm_movemask_ps(_mm_cmpeq_ps(q, zero));
-            for (int k = 0; k < 4; ++k) use[x + k] = uint8_t(!(rim >> k & 1));
-        }
-#endif
-        for (; x < w; ++x) {
-            const float dx = float(x) - xmid;
-            const float r = std::sqrt(dx * dx + dy * dy);
-            const float q = 1 - r / R;
-            const float m = (1 / q - 1) * R / 2;
-            // The centre is itself; on the rim (q = 0) the lens maps to infinity: the pixel stays.
-            const float px = xmid + dx * m / r, py = ymid + dy * m / r;
-            const bool centre = r == 0;
-            sx[x] = centre ? xmid : px;
-            sy[x] = centre ? ymid : py;
-            use[x] = q != 0;
-        }
+    remapBilinear(img, progress, [&](int x0, int n, int y, float* sx, float* sy, uint8_t* use) {
+        fishEyeRun(x0, n, float(y) - ymid, xmid, ymid, R, sx, sy, use);
     });
 }
 
@@ -169,24 +274,9 @@ void Twist(Image& img, int index, Progress* progress) {
         return;
     }
     const float T = float(t);
-    const float pi = std::numbers::pi_v<float>;
     const float xc = float(w - 1) / 2, yc = float(h - 1) / 2;
-    remapBilinear(img, progress, [&](int x, int y, float& sx, float& sy) {
-        const float dx = float(x) - xc, dy = float(y) - yc;
-        const float r = std::sqrt(dx * dx + dy * dy);
-        if (r == 0) {
-            sx = xc;
-            sy = yc;
-            return true;
-        }
-        float theta;
-        if (dx > 0) theta = std::atan(dy / dx);
-        else if (dx < 0) theta = std::atan(dy / dx) + pi;
-        else theta = dy > 0 ? pi / 2 : -pi / 2;
-        const float a = theta - r / T + pi / 2;
-        sx = xc + r * std::cos(a);
-        sy = yc + r * std::sin(a);
-        return true;
+    remapBilinear(img, progress, [&](int x0, int n, int y, float* sx, float* sy, uint8_t* use) {
+        twistRun(x0, n, float(y) - yc, xc, yc, T, sx, sy, use);
     });
 }
 

@@ -2,6 +2,8 @@
 // results in between. Both passes are plain integer sums, so the vectorised loops give the same
 // bytes as a scalar walk. Measured on the shared 15-core build machine, 6000 x 4000, sigma 5:
 // 790 ms single-threaded with the plain loops, 150 ms with the AVX2 path, about 40 ms on all cores.
+// On one thread the two passes now share a ring of rows instead of a 72 MB intermediate picture:
+// 302-324 -> 261-271 ms in the benchmark (copy of the input included), pinned to one core.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -140,47 +142,67 @@ void blurChannels(uint8_t* data, int width, int height, size_t stride, int ch, d
     const bool simd = avx2Usable(w, r);
     const int n = width * ch;
     const int pad = r * ch;
-    // Every byte is written by the horizontal pass before it is read: no need to zero 72 MB.
-    ByteBuffer tmpBuf(size_t(n) * size_t(height));
-    uint8_t* const tmp = tmpBuf.data();
 
-    // Horizontal pass into tmp. Edge pixels repeat, so each row is copied into a padded buffer.
-    forEachBand(height, [&](int y0, int y1) {
-        std::vector<uint8_t> buf(size_t(n + 2 * pad));
-        for (int y = y0; y < y1; ++y) {
-            const uint8_t* src = data + size_t(y) * stride;
-            uint8_t* b = buf.data();
-            for (int x = 0; x < r; ++x) std::memcpy(b + x * ch, src, size_t(ch));
-            std::memcpy(b + pad, src, size_t(n));
-            for (int x = 0; x < r; ++x) std::memcpy(b + pad + n + x * ch, src + n - ch, size_t(ch));
-            uint8_t* dst = tmp + size_t(y) * size_t(n);
-            if (simd) {
-                const uint8_t* lo[kCentre + 1];
-                const uint8_t* hi[kCentre + 1];
-                for (int k = 1; k <= r; ++k) lo[k] = b + pad - k * ch, hi[k] = b + pad + k * ch;
-                convolveAvx2(b + pad, lo, hi, dst, n, w, r);
-            } else {
-                convolveRow(b + pad, dst, n, ch, w, r);
-            }
+    // One row of the horizontal pass. Edge pixels repeat, so the row is copied into a padded
+    // buffer (n + 2 pad bytes) first.
+    auto horizontalRow = [&](int y, uint8_t* b, uint8_t* dst) {
+        const uint8_t* src = data + size_t(y) * stride;
+        for (int x = 0; x < r; ++x) std::memcpy(b + x * ch, src, size_t(ch));
+        std::memcpy(b + pad, src, size_t(n));
+        for (int x = 0; x < r; ++x) std::memcpy(b + pad + n + x * ch, src + n - ch, size_t(ch));
+        if (simd) {
+            const uint8_t* lo[kCentre + 1];
+            const uint8_t* hi[kCentre + 1];
+            for (int k = 1; k <= r; ++k) lo[k] = b + pad - k * ch, hi[k] = b + pad + k * ch;
+            convolveAvx2(b + pad, lo, hi, dst, n, w, r);
+        } else {
+            convolveRow(b + pad, dst, n, ch, w, r);
         }
-    });
-
-    // Vertical pass from tmp back into the picture; rows above and below the picture repeat its
-    // first and last row.
-    forEachRow(height, [&](int y) {
-        const uint8_t* rows[2 * kCentre + 1];
-        for (int j = -r; j <= r; ++j) {
-            const int yy = std::clamp(y + j, 0, height - 1);
-            rows[r + j] = tmp + size_t(yy) * size_t(n);
-        }
+    };
+    // One row of the vertical pass: rows[r + j] is the horizontal result j rows away (clamped).
+    auto verticalRow = [&](const uint8_t* const* rows, uint8_t* dst) {
         if (simd) {
             const uint8_t* lo[kCentre + 1];
             const uint8_t* hi[kCentre + 1];
             for (int k = 1; k <= r; ++k) lo[k] = rows[r - k], hi[k] = rows[r + k];
-            convolveAvx2(rows[r], lo, hi, data + size_t(y) * stride, n, w, r);
+            convolveAvx2(rows[r], lo, hi, dst, n, w, r);
         } else {
-            convolveColumns(rows, data + size_t(y) * stride, n, w, r);
+            convolveColumns(rows, dst, n, w, r);
         }
+    };
+
+    if (threadCount() <= 1) {
+        // On one thread both passes run together over a ring of the 2 r + 1 horizontal rows the
+        // current output row needs: it stays in the cache, where a whole intermediate picture
+        // would go to memory and back. Output row y is written after every source row up to
+        // y + r has been read, so the picture can take it in place.
+        const int ringRows = 2 * r + 1;
+        ByteBuffer ring(size_t(ringRows) * size_t(n));
+        std::vector<uint8_t> buf(size_t(n + 2 * pad));
+        auto ringRow = [&](int j) { return ring.data() + size_t(j % ringRows) * size_t(n); };
+        int next = 0;  // the next source row to pass horizontally
+        const uint8_t* rows[2 * kCentre + 1];
+        for (int y = 0; y < height; ++y) {
+            for (const int last = std::min(height - 1, y + r); next <= last; ++next)
+                horizontalRow(next, buf.data(), ringRow(next));
+            for (int j = -r; j <= r; ++j) rows[r + j] = ringRow(std::clamp(y + j, 0, height - 1));
+            verticalRow(rows, data + size_t(y) * stride);
+        }
+        return;
+    }
+
+    // Every byte is written by the horizontal pass before it is read: no need to zero 72 MB.
+    ByteBuffer tmpBuf(size_t(n) * size_t(height));
+    uint8_t* const tmp = tmpBuf.data();
+    forEachBand(height, [&](int y0, int y1) {
+        std::vector<uint8_t> buf(size_t(n + 2 * pad));
+        for (int y = y0; y < y1; ++y) horizontalRow(y, buf.data(), tmp + size_t(y) * size_t(n));
+    });
+    // Rows above and below the picture repeat its first and last row.
+    forEachRow(height, [&](int y) {
+        const uint8_t* rows[2 * kCentre + 1];
+        for (int j = -r; j <= r; ++j) rows[r + j] = tmp + size_t(std::clamp(y + j, 0, height - 1)) * size_t(n);
+        verticalRow(rows, data + size_t(y) * stride);
     });
 }
 

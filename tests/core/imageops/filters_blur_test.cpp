@@ -128,6 +128,30 @@ TEST(Blur, MatchesThePerPixelDefinition) {
     }
 }
 
+TEST(Blur, OneThreadRingAndManyThreadPassesMatchThePerPixelDefinition) {
+    // One thread runs both passes together over a ring of rows, several threads run them one
+    // after the other through a whole intermediate picture: the same sums either way. Pictures
+    // shorter than the ring, one pixel high or wide, and an alpha plane that must stay as it is.
+    const int saved = threadCount();
+    const struct {
+        int w, h;
+        double sigma;
+    } cases[] = {{1, 1, 5}, {1, 50, 5}, {50, 1, 5}, {33, 7, 5}, {61, 130, 5}, {200, 45, 2.5}, {40, 300, 50}, {7, 9, 0.3}};
+    for (auto c : cases)
+        for (bool alpha : {false, true}) {
+            const Image in = test::noiseImage(c.w, c.h, uint64_t(c.w * 17 + c.h), alpha);
+            const Image want = naiveBlur(in, c.sigma);
+            for (int threads : {1, 6}) {
+                setThreadCount(threads);
+                Image img = in;
+                Blur(img, c.sigma);
+                EXPECT_TRUE(test::sameImage(want, img, "blur_threads"))
+                    << c.w << "x" << c.h << " sigma " << c.sigma << " alpha " << alpha << " threads " << threads;
+            }
+        }
+    setThreadCount(saved);
+}
+
 TEST(Blur, PlaneBlurMatchesTheImageBlurChannel) {
     Image img = test::noiseImage(40, 30, 11);
     std::vector<uint8_t> green(40 * 30);
