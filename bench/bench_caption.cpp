@@ -47,3 +47,25 @@ BENCHMARK(BM_CaptionBurn)->ArgNames({"shape", "shadow"})->Args({0, 0})->Args({1,
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+namespace {
+// The worst a user can make: a text block of 800-point letters over the whole photo, shadowed.
+void BM_CaptionBurnFullBlock(benchmark::State& st) {
+    using namespace vx;
+    fontEngine();
+    constexpr int kW = 6000, kH = 4000;
+    const Image src = bench::noiseImage(kW, kH, 99);
+    decor::CaptionSettings s;
+    s.fontFamily = "DejaVu Sans";
+    s.fontSize = 800;
+    s.shadow = st.range(0) != 0;
+    for (auto _ : st) {
+        Image img = src;
+        ui::CaptionObject c(ui::CaptionObject::Kind::TextBlock, QRectF(0, 0, kW, kH), s);
+        c.setText(QString::fromUtf8("Příliš žluťoučký kůň úpěl ďábelské ódy. Съешь же ещё этих булок"));
+        ui::burnCaptions(img, {&c});
+        benchmark::DoNotOptimize(img.data());
+    }
+}
+BENCHMARK(BM_CaptionBurnFullBlock)->ArgNames({"shadow"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+}  // namespace
