@@ -22,6 +22,9 @@ CaptionTextEditor::CaptionTextEditor(ImageView* view, CaptionObject* caption)
     caption->setEditing(true);
     view->objectChanged();
     applyLook();
+    // Shown before it is placed: a hidden editor neither takes its new width nor lays out its
+    // lines, and the height of a caption's existing lines is needed now.
+    show();
     place();
     connect(view, &ImageView::viewChanged, this, &CaptionTextEditor::place);
     // The editor grows with what is typed, so no line or word scrolls out of sight.
@@ -30,7 +33,6 @@ CaptionTextEditor::CaptionTextEditor(ImageView* view, CaptionObject* caption)
     // the caption still exists.
     connect(view, &ImageView::objectsAboutToBeCleared, this, &CaptionTextEditor::finish);
     selectAll();
-    show();
     setFocus(Qt::OtherFocusReason);
 }
 
@@ -78,7 +80,11 @@ void CaptionTextEditor::place() {
                               std::max(height(), lineH + 2 * inset));
         if (widthOnly.width() != geometry().width()) setGeometry(widthOnly);
         double textHeight = 0;
-        for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) textHeight += blockBoundingRect(b).height();
+        auto* lay = qobject_cast<QPlainTextDocumentLayout*>(document()->documentLayout());
+        for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+            if (lay) lay->ensureBlockLayout(b);
+            textHeight += blockBoundingRect(b).height();
+        }
         const int textH = int(std::ceil(textHeight));
         const int height = std::max({int(std::lround(box.height())), textH, 2 * lineH});
         r = QRect(int(std::floor(box.left())) - inset, int(std::floor(box.top())) - inset, width + 2 * inset,

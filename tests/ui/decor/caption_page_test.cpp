@@ -337,6 +337,15 @@ TEST_F(CaptionPageFixture, TheEditorGrowsWithTheTypedText) {
         QTest::keyClick(editor, Qt::Key_Escape);
         EXPECT_EQ(caption()->text(), QString::fromUtf8(c.text));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Opened again over the finished text, the editor shows all of it at once.
+        page->editCaption(0);
+        editor = view.findChild<QPlainTextEdit*>(QStringLiteral("CaptionEditor"));
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+        EXPECT_EQ(editor->verticalScrollBar()->maximum(), 0) << "reopened: " << c.text;
+        EXPECT_EQ(editor->verticalScrollBar()->value(), 0) << "reopened: " << c.text;
+        page->finishEditing();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
