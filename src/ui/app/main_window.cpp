@@ -167,6 +167,7 @@ void MainWindow::connectDecorationPages() {
     maskPage_->setProgress(progress_.get());
     borderPage_->setProgress(progress_.get());
     clipArtPage_->setProgress(progress_.get());
+    captionPage_->setProgress(progress_.get());
     accentControls_->setProgress(progress_.get());
 }
 

@@ -47,7 +47,7 @@ CaptionObject::CaptionObject(Kind kind, const QRectF& box, const vx::decor::Capt
 
 void CaptionObject::invalidate() {
     pathValid_ = false;
-    shadowValid_ = false;
+    for (QImage& img : shadow_) img = QImage();
 }
 
 void CaptionObject::setText(const QString& text) {
@@ -79,6 +79,9 @@ void CaptionObject::moveBy(QPointF delta) {
     if (delta.isNull()) return;
     box_.translate(delta);
     if (pathValid_) path_.translate(delta);
+    // The shadow pictures sit on whole pixels: a fractional move needs new ones.
+    if (delta.x() != std::round(delta.x()) || delta.y() != std::round(delta.y()))
+        for (QImage& img : shadow_) img = QImage();
 }
 
 QFont CaptionObject::font() const {
@@ -242,34 +245,48 @@ void CaptionObject::fitToText() {
     setBox(QRectF(left, box_.top(), fitted, box_.height()));
 }
 
-void CaptionObject::buildShadow() const {
-    if (shadowValid_) return;
-    const QPainterPath path = textPath();
+QRect CaptionObject::shadowArea() const {
     const double px = vx::decor::captionPixelSize(settings_.fontSize);
-    const double radius = shadowRadius(px);
     const int off = shadowOffset(px);
-    const int margin = vx::imageops::shadowGrowth(radius, off, off);
-    const QRect area = path.boundingRect().toAlignedRect().adjusted(-margin, -margin, margin, margin);
-    QImage img(area.size(), QImage::Format_ARGB32_Premultiplied);
+    const int margin = vx::imageops::shadowGrowth(shadowRadius(px), off, off);
+    return textPath().boundingRect().toAlignedRect().adjusted(-margin, -margin, margin, margin);
+}
+
+const QImage& CaptionObject::shadowImage(int level) const {
+    level = std::clamp(level, 0, kShadowLevels - 1);
+    QImage& cached = shadow_[level];
+    if (!cached.isNull()) return cached;
+    const QRect area = shadowArea();
+    const double scale = std::ldexp(1.0, -level);
+    const double px = vx::decor::captionPixelSize(settings_.fontSize);
+    const QSize size(std::max(1, int(std::ceil(area.width() * scale))), std::max(1, int(std::ceil(area.height() * scale))));
+    QImage img(size, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     {
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing, true);
+        p.scale(scale, scale);
         p.translate(-area.topLeft());
-        p.fillPath(path, QColor(settings_.colour.r, settings_.colour.g, settings_.colour.b));
+        p.fillPath(textPath(), QColor(settings_.colour.r, settings_.colour.g, settings_.colour.b));
     }
+    const int off = int(vx::Round(shadowOffset(px) * scale));
     vx::Image withShadow = fromQImage(img.convertToFormat(QImage::Format_ARGB32));
-    vx::imageops::AddSoftShadow(withShadow, radius, off, off, /*adaptSize=*/false, vx::rgb(0, 0, 0), 100);
-    shadow_ = toQImage(withShadow);
-    shadowAt_ = QPointF(area.topLeft()) - box_.topLeft();
-    shadowValid_ = true;
+    vx::imageops::AddSoftShadow(withShadow, shadowRadius(px) * scale, off, off, /*adaptSize=*/false, vx::rgb(0, 0, 0),
+                                100);
+    cached = toQImage(withShadow);
+    return cached;
+}
+
+void CaptionObject::drawShadowed(QPainter& p, int level) const {
+    const QImage& img = shadowImage(level);
+    const QRect area = shadowArea();
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    if (level == 0) p.drawImage(QPointF(area.topLeft()), img);
+    else p.drawImage(QRectF(area.topLeft(), QSizeF(std::ldexp(double(img.width()), level), std::ldexp(double(img.height()), level))), img);
 }
 
 QRectF CaptionObject::paintedRect() const {
-    if (settings_.shadow) {
-        buildShadow();
-        return QRectF(box_.topLeft() + shadowAt_, QSizeF(shadow_.size()));
-    }
+    if (settings_.shadow) return QRectF(shadowArea());
     return textPath().boundingRect().adjusted(-1, -1, 1, 1);
 }
 
@@ -277,18 +294,25 @@ void CaptionObject::render(QPainter& p) const {
     if (text_.isEmpty()) return;
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
-    if (settings_.shadow) {
-        buildShadow();
-        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        p.drawImage(box_.topLeft() + shadowAt_, shadow_);
-    } else {
-        p.fillPath(textPath(), QColor(settings_.colour.r, settings_.colour.g, settings_.colour.b));
-    }
+    if (settings_.shadow) drawShadowed(p, 0);
+    else p.fillPath(textPath(), QColor(settings_.colour.r, settings_.colour.g, settings_.colour.b));
     p.restore();
 }
 
 void CaptionObject::paint(QPainter& p, bool /*selected*/) const {
-    if (!editing_) render(p);
+    if (editing_ || text_.isEmpty()) return;
+    if (!settings_.shadow) {
+        render(p);
+        return;
+    }
+    // The reduction level whose pixels are still no larger than the screen's at this zoom.
+    const double zoom = std::abs(p.worldTransform().m11());
+    int level = 0;
+    while (level + 1 < kShadowLevels && std::ldexp(1.0, -(level + 1)) >= zoom) ++level;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    drawShadowed(p, level);
+    p.restore();
 }
 
 }  // namespace vx::ui

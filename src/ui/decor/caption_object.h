@@ -57,7 +57,13 @@ public:
 
 private:
     void invalidate();
-    void buildShadow() const;
+    /// The shadowed text at 1 / 2^level of the picture's resolution: the view draws a reduced
+    /// one when zoomed out (a big shadowed caption would take seconds to blur at full size on
+    /// every change), the burn-in the full one.
+    const QImage& shadowImage(int level) const;
+    /// The area of the shadowed text in layer-0 pixels, from the outline alone.
+    QRect shadowArea() const;
+    void drawShadowed(QPainter& p, int level) const;
     QPainterPath singleLinePath() const;
     QPainterPath blockPath() const;
     double blockHeight() const;
@@ -70,9 +76,8 @@ private:
     // Outline and shadow picture, made on demand; a move only shifts them.
     mutable bool pathValid_ = false;
     mutable QPainterPath path_;
-    mutable bool shadowValid_ = false;
-    mutable QImage shadow_;       // text and shadow together, ARGB
-    mutable QPointF shadowAt_;    // its top-left corner relative to the box's top-left corner
+    static constexpr int kShadowLevels = 7;
+    mutable QImage shadow_[kShadowLevels];  // text and shadow together, ARGB, per reduction level
 };
 
 }  // namespace vx::ui

@@ -154,7 +154,7 @@ void CaptionPage::apply() {
         return;
     }
     doc_.beginUndoable("Undo Text");
-    burnCaptions(doc_.workingImage(), captions);
+    burnCaptions(doc_.workingImage(), captions, progress_);
     view_->clearObjects();
     view_->setMouseMode(ImageView::MouseMode::Scroll);
     view_->layerChanged(0);

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "core/decor/caption_layout.h"
+#include "core/effects/progress.h"
 
 class QCheckBox;
 class QComboBox;
@@ -27,6 +28,8 @@ class CaptionPage : public QWidget {
 public:
     CaptionPage(ImageView* view, vx::document::Document& doc, QWidget* parent = nullptr);
 
+    /// Where the burn-in reports its progress (the status bar's); none by default.
+    void setProgress(vx::effects::Progress* progress) { progress_ = progress; }
     /// Start-up: fills the font box with the installed families. A "Times New Roman CYR" in the
     /// list is picked, then the first entry unless the pick is "Arial": in effect the box starts
     /// at its first font.
@@ -62,6 +65,7 @@ private:
     vx::document::Document& doc_;
     vx::decor::CaptionSettings defaults_;
     QPointer<CaptionTextEditor> editor_;
+    vx::effects::Progress* progress_ = nullptr;
 
     QPushButton* addButton_;      // sButton27
     QComboBox* fontBox_;          // FontKind

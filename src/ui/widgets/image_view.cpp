@@ -373,11 +373,12 @@ void ImageView::drawObjectHandles(QPainter& p) {
         p.setBrush(Qt::NoBrush);
         p.drawRect(r);
         if (!objects_[size_t(i)]->resizable()) continue;
+        const QRectF h = objectHandleFrame(r);
         p.setPen(QPen(Qt::black, 1));
         p.setBrush(Qt::white);
-        const QPointF c[8] = {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft(),
-                              QPointF(r.center().x(), r.top()), QPointF(r.right(), r.center().y()),
-                              QPointF(r.center().x(), r.bottom()), QPointF(r.left(), r.center().y())};
+        const QPointF c[8] = {h.topLeft(), h.topRight(), h.bottomRight(), h.bottomLeft(),
+                              QPointF(h.center().x(), h.top()), QPointF(h.right(), h.center().y()),
+                              QPointF(h.center().x(), h.bottom()), QPointF(h.left(), h.center().y())};
         for (const QPointF& pt : c)
             p.drawRect(QRectF(pt - QPointF(kHandle / 2.0, kHandle / 2.0), QSizeF(kHandle, kHandle)));
     }
@@ -390,7 +391,7 @@ bool ImageView::pressOnObjects() {
         ViewObject* o = objects_[size_t(*it)].get();
         if (!o->resizable()) continue;
         const QRectF b = o->bounds();
-        handle_ = handleAt(QRectF(toViewport(b.topLeft()), toViewport(b.bottomRight())), pressPos_);
+        handle_ = handleAt(objectHandleFrame(QRectF(toViewport(b.topLeft()), toViewport(b.bottomRight()))), pressPos_);
         if (handle_ >= 0) {
             drag_ = Drag::ResizeObject;
             dragObject_ = *it;
@@ -412,6 +413,13 @@ bool ImageView::pressOnObjects() {
     startRect_ = objects_[size_t(hit)]->bounds();
     viewport()->update();
     return true;
+}
+
+QRectF ImageView::objectHandleFrame(const QRectF& viewRect) {
+    // An object's handles stand just outside its box, so they do not hide the first and last
+    // letters of a caption fitted to its text.
+    const double out = kHandle / 2.0 + 1;
+    return viewRect.adjusted(-out, -out, out, out);
 }
 
 int ImageView::handleAt(const QRectF& r, QPointF pos) const {

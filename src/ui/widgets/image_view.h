@@ -156,6 +156,8 @@ private:
     bool pressOnObjects();  // the objects mode's press; false when nothing was hit
     /// Handle 0..7 (corners and edge middles) of a rectangle under a viewport point, -1 for none.
     int handleAt(const QRectF& viewRect, QPointF pos) const;
+    /// The rectangle an object's handles sit on, around its box in viewport pixels.
+    static QRectF objectHandleFrame(const QRectF& viewRect);
     QRectF resized(const QRectF& start, int handle, QPointF delta, double aspect) const;
 
     vx::document::LayerStack* stack_ = nullptr;

@@ -174,3 +174,63 @@ TEST(CaptionObject, AutoSizeKeepsTheEdgeTheAlignmentHolds) {
         }
     }
 }
+
+TEST(CaptionObject, ZoomedOutViewDrawsTheShadowLikeTheReducedBurn) {
+    // Zoomed out, the view blurs a reduced copy of the shadow; it must land where the full-size
+    // burn puts it, shrunk to the zoom.
+    const vx::Bgr ground = vx::rgb(200, 200, 200);
+    CaptionSettings s = dejaVu();
+    s.fontSize = 96;
+    s.shadow = true;
+    s.colour = vx::rgb(255, 255, 255);
+    CaptionObject c(CaptionObject::Kind::SingleLine, QRectF(40, 40, 720, 160), s);
+    c.setText(QStringLiteral("Stín Тень"));
+    vx::Image burnt = vx::Image::filled(800, 240, ground);
+    vx::ui::burnCaptions(burnt, {&c});
+    QImage full(800, 240, QImage::Format_RGB32);
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 800; ++x) {
+            const vx::Bgr p = burnt.at(x, y);
+            full.setPixel(x, y, qRgb(p.r, p.g, p.b));
+        }
+    const QImage expected = full.scaled(100, 30, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    for (const double zoom : {0.125, 0.25}) {
+        const int w = int(800 * zoom), h = int(240 * zoom);
+        QImage shown(w, h, QImage::Format_RGB32);
+        shown.fill(QColor(200, 200, 200));
+        {
+            QPainter p(&shown);
+            p.scale(zoom, zoom);
+            c.paint(p, false);
+        }
+        const QImage got = shown.scaled(100, 30, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        long diff = 0, dark = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 100; ++x) {
+                diff += std::abs(qGray(got.pixel(x, y)) - qGray(expected.pixel(x, y)));
+                if (qGray(got.pixel(x, y)) < 150) ++dark;
+            }
+        EXPECT_GT(dark, 20) << "the shadow shows at zoom " << zoom;
+        EXPECT_LT(diff / (100.0 * 30), 6.0) << "zoom " << zoom;
+    }
+}
+
+TEST(CaptionObject, BurnReportsProgressAndEndsIt) {
+    struct Recorder : vx::effects::Progress {
+        std::vector<std::pair<int, int>> calls;
+        int finishedCount = 0;
+        void rows(int done, int total) override { calls.emplace_back(done, total); }
+        void finished() override { ++finishedCount; }
+    } rec;
+    vx::Image img = vx::Image::filled(300, 100, vx::rgb(0, 0, 0));
+    CaptionSettings s = dejaVu();
+    s.shadow = true;
+    CaptionObject a(CaptionObject::Kind::SingleLine, QRectF(10, 10, 280, 40), s);
+    CaptionObject b(CaptionObject::Kind::TextBlock, QRectF(10, 50, 280, 40), dejaVu());
+    vx::ui::burnCaptions(img, {&a, &b}, &rec);
+    ASSERT_FALSE(rec.calls.empty());
+    EXPECT_EQ(rec.calls.front(), (std::pair<int, int>{0, 3})) << "the bar shows before the slow part";
+    EXPECT_EQ(rec.calls.back(), (std::pair<int, int>{3, 3}));
+    for (size_t i = 1; i < rec.calls.size(); ++i) EXPECT_GE(rec.calls[i].first, rec.calls[i - 1].first);
+    EXPECT_EQ(rec.finishedCount, 1);
+}

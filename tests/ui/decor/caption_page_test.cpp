@@ -1,8 +1,10 @@
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
@@ -304,4 +306,79 @@ TEST_F(CaptionPageFixture, TheOpenEditorFollowsANewSize) {
     EXPECT_EQ(caption()->settings().fontSize, 40);
     EXPECT_GT(editor->font().pixelSize(), before);
     EXPECT_EQ(editor->font().pixelSize(), caption()->font().pixelSize());  // zoom 100
+}
+
+TEST_F(CaptionPageFixture, TheEditorGrowsWithTheTypedText) {
+    struct Case {
+        QMessageBox::StandardButton answer;
+        const char* text;
+    } cases[] = {{QMessageBox::Yes, "Привет, мир\nPříliš žluťoučký kůň\núpěl\nďábelské ódy\nkonec"},
+                 {QMessageBox::No, "Příliš žluťoučký kůň úpěl ďábelské ódy, Привет, мир"}};
+    for (const Case& c : cases) {
+        answer = c.answer;
+        add();
+        QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, view.toViewport(caption()->box().center()).toPoint());
+        auto* editor = view.findChild<QPlainTextEdit*>(QStringLiteral("CaptionEditor"));
+        ASSERT_NE(editor, nullptr);
+        const QStringList lines = QString::fromUtf8(c.text).split(QLatin1Char('\n'));
+        for (int i = 0; i < lines.size(); ++i) {
+            if (i > 0) QTest::keyClick(editor, Qt::Key_Return);
+            // Letters beyond ASCII come as key events carrying their text, as a keyboard layout sends them.
+            for (const QChar ch : lines[i]) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+                QCoreApplication::sendEvent(editor, &press);
+            }
+        }
+        QCoreApplication::processEvents();
+        // Every typed line and letter is in sight: nothing to scroll to.
+        EXPECT_EQ(editor->verticalScrollBar()->maximum(), 0) << c.text;
+        EXPECT_EQ(editor->horizontalScrollBar()->maximum(), 0) << c.text;
+        EXPECT_EQ(editor->verticalScrollBar()->value(), 0);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        EXPECT_EQ(caption()->text(), QString::fromUtf8(c.text));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Opened again over the finished text, the editor shows all of it at once.
+        page->editCaption(0);
+        editor = view.findChild<QPlainTextEdit*>(QStringLiteral("CaptionEditor"));
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+        EXPECT_EQ(editor->verticalScrollBar()->maximum(), 0) << "reopened: " << c.text;
+        EXPECT_EQ(editor->verticalScrollBar()->value(), 0) << "reopened: " << c.text;
+        page->finishEditing();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(CaptionPageFixture, TheEditorGroundContrastsWithTheLetters) {
+    const struct {
+        vx::Bgr colour;
+        bool darkGround;
+    } cases[] = {{vx::rgb(255, 255, 0), true}, {vx::rgb(255, 255, 255), true}, {vx::rgb(255, 115, 47), false},
+                 {vx::rgb(0, 0, 128), false}};
+    for (const auto& c : cases) {
+        add();
+        vx::decor::CaptionSettings s = caption()->settings();
+        s.colour = c.colour;
+        caption()->setSettings(s);
+        page->editCaption(0);
+        auto* editor = view.findChild<QPlainTextEdit*>(QStringLiteral("CaptionEditor"));
+        ASSERT_NE(editor, nullptr);
+        const QColor ground = editor->palette().color(QPalette::Base);
+        EXPECT_EQ(ground.lightness() < 128, c.darkGround) << c.colour.r << "," << c.colour.g << "," << c.colour.b;
+        page->finishEditing();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(CaptionPageFixture, ApplyShowsProgress) {
+    struct Recorder : vx::effects::Progress {
+        int calls = 0, finishedCount = 0;
+        void rows(int, int) override { ++calls; }
+        void finished() override { ++finishedCount; }
+    } rec;
+    page->setProgress(&rec);
+    add();
+    apply();
+    EXPECT_GE(rec.calls, 2);
+    EXPECT_EQ(rec.finishedCount, 1);
 }

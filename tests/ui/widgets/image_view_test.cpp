@@ -234,3 +234,22 @@ TEST_F(ViewFixture, ObjectsAreCutAtThePicturesEdges) {
     EXPECT_EQ(shown.pixelColor(inside), QColor(0, 0, 255));
     EXPECT_EQ(shown.pixelColor(beyond), view.background());
 }
+
+TEST_F(ViewFixture, ObjectHandlesStandOutsideTheBoxAndLeaveItsEdgesToMoving) {
+    view.setZoom(100);
+    view.addObject(std::make_unique<BoxObject>(QRectF(40, 30, 100, 24)));
+    view.setMouseMode(ImageView::MouseMode::Objects);
+    view.selectAllObjects();
+    // Inside the box, 3 pixels from the middle of its left edge: the object's own blue, no handle.
+    const QImage shown = view.viewport()->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(view.toViewport(QPointF(43, 42)).toPoint()), QColor(0, 0, 255));
+    EXPECT_EQ(shown.pixelColor(view.toViewport(QPointF(137, 42)).toPoint()), QColor(0, 0, 255));
+    // The handle beside that edge, drawn outside it, is white.
+    EXPECT_EQ(shown.pixelColor(view.toViewport(QPointF(35.5, 42)).toPoint()), QColor(Qt::white));
+    // A drag starting just inside the edge moves the box...
+    dragOn(view.viewport(), view.toViewport(QPointF(44, 42)).toPoint(), view.toViewport(QPointF(54, 42)).toPoint());
+    EXPECT_EQ(view.object(0)->bounds(), QRectF(50, 30, 100, 24));
+    // ...and one on the handle outside it resizes.
+    dragOn(view.viewport(), view.toViewport(QPointF(45.5, 42)).toPoint(), view.toViewport(QPointF(35.5, 42)).toPoint());
+    EXPECT_EQ(view.object(0)->bounds(), QRectF(40, 30, 110, 24));
+}
