@@ -148,4 +148,16 @@ TEST_F(TemplateWiring, MontagePageChangeCommitsWhatWasApplied) {
     EXPECT_TRUE(vx::test::sameImage(applied, form->document().baseCopy(), "base_after"));
 }
 
+TEST_F(TemplateWiring, CancelOnTheDecorationPagesShowsTheSizeOfThePhotoAgain) {
+    start();
+    form->goToDecorPage(3);
+    auto* size = form->findChild<QLabel*>("StatusPanel1");
+    ASSERT_EQ(size->text(), QStringLiteral("64 x 48"));
+    click("sButton20");  // a border makes the picture larger
+    ASSERT_NE(size->text(), QStringLiteral("64 x 48"));
+    click("sButton21");
+    EXPECT_TRUE(vx::test::sameImage(photo, form->document().workingImage(), "after_cancel"));
+    EXPECT_EQ(size->text(), QStringLiteral("64 x 48"));
+}
+
 }  // namespace
