@@ -449,7 +449,11 @@ void MainWindow::historyChanged() {
 }
 
 void MainWindow::layersChanged() { view_->imageChanged(); }
-void MainWindow::requestRepaint() { view_->imageChanged(); }
+void MainWindow::requestRepaint() {
+    // A cancel repaints the base copy in place, which may have another size than what it replaces.
+    view_->imageChanged();
+    updateSizeTexts();
+}
 void MainWindow::requestFit() { fitToWindow(); }
 void MainWindow::editorPreviewRefresh() { editorPage_->refreshPreview(); }
 void MainWindow::requestScrollOnlyMouse() { view_->setMouseMode(ImageView::MouseMode::Scroll); }

@@ -2,6 +2,8 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QTabBar>
+#include <algorithm>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -32,7 +34,7 @@ CardsPanel::CardsPanel(TemplateComposer* composer, QWidget* parent) : QFrame(par
     accentLayout_ = new QVBoxLayout(accentArea_);
     accentLayout_->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(accentArea_);
-    resize(360, 300);
+    fitContents();
 
     connect(previewButton_, &QPushButton::clicked, this, &CardsPanel::preview);
     connect(applyButton_, &QPushButton::clicked, composer_, &TemplateComposer::apply);
@@ -57,6 +59,7 @@ void CardsPanel::fillGalleries() {
     }
     for (int i = 0; i < categories_->count(); ++i)
         if (categories_->tabText(i) == u8(vx::decor::kDefaultCardCategory)) categories_->setCurrentIndex(i);
+    fitContents();
 }
 
 ThumbGrid* CardsPanel::activeGrid() const { return qobject_cast<ThumbGrid*>(categories_->currentWidget()); }
@@ -73,8 +76,26 @@ void CardsPanel::setAccentControls(QWidget* controls) {
         delete item->widget();
         delete item;
     }
-    controls->setParent(accentArea_);
     accentLayout_->addWidget(controls);
+    fitContents();
+}
+
+void CardsPanel::showEvent(QShowEvent* e) {
+    // Children put in while the panel was hidden count for its size only once they are shown.
+    fitContents();
+    QFrame::showEvent(e);
+}
+
+void CardsPanel::fitContents() {
+    // The panel floats over the view outside any layout, so nothing grows it for us: it takes the
+    // height its controls ask for, and the card pages keep room for two rows of cards.
+    if (const ThumbGrid* grid = activeGrid()) {
+        const int rows = 2 * (grid->cellSize().height() + grid->verticalGap()) + grid->verticalGap();
+        categories_->setMinimumHeight(categories_->tabBar()->sizeHint().height() + rows + 2 * grid->frameWidth() + 4);
+    }
+    layout()->activate();
+    const QSize hint = sizeHint();
+    resize(std::max(kPanelWidth, hint.width()), hint.height());
 }
 
 }  // namespace vx::ui

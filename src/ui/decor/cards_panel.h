@@ -30,7 +30,14 @@ public:
     /// Puts `controls` into the accent area (the panel takes ownership).
     void setAccentControls(QWidget* controls);
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
+    static constexpr int kPanelWidth = 360;
+    /// Sizes the panel to what its controls need.
+    void fitContents();
+
     TemplateComposer* composer_;
     QTabWidget* categories_ = nullptr;      // TabCards
     QPushButton* previewButton_ = nullptr;  // SeCard

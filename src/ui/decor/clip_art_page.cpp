@@ -10,6 +10,7 @@
 #include "core/decor/clip_art.h"
 #include "core/decor/template_library.h"
 #include "core/document/picture_io.h"
+#include "ui/decor/frame_templates_page.h"
 #include "ui/widgets/image_view.h"
 #include "ui/widgets/object_name.h"
 #include "ui/widgets/thumb_grid.h"
@@ -27,10 +28,10 @@ ClipArtPage::ClipArtPage(ImageView* view, vx::document::Document& doc, QWidget* 
     clipGrid_->setCellSize(QSize(source.cellWidth, source.cellHeight));
     clipGrid_->setBackground(Qt::white);
     clipGrid_->setCellBorders(false);
-    // Filled once: clips added while the program runs appear after a restart.
-    for (const std::string& f : decor::listGallery(decor::TemplateKind::ClipArt))
-        clipGrid_->appendPath(QString::fromStdString(f));
-    clipGrid_->setSelectedIndex(clipGrid_->count() > 0 ? 0 : -1);
+    // Filled once: clips added while the program runs appear after a restart. Filled before the
+    // page has its size, so the grid is brought back to its top row, where the selected first
+    // clip lies.
+    fillGrid(clipGrid_, decor::listGallery(decor::TemplateKind::ClipArt));
 
     addButton_ = named(new QPushButton(u8("Přidat"), this), "sButton22");
     transparencySlider_ = named(new QSlider(Qt::Horizontal, this), "ClipTR");

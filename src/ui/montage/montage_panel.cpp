@@ -31,8 +31,10 @@ MontagePanel::MontagePanel(TemplateComposer* composer, QWidget* parent) : QWidge
 }
 
 void MontagePanel::onPageChanged(int index) {
-    // A preview belongs to the page that made it.
+    // A preview belongs to the page that made it; what was applied becomes the starting point of
+    // the next page, so a collage after a montage frames the montage.
     if (composer_->document().previewPending()) composer_->cancel();
+    composer_->document().commitToBase();
     emit pageChanged(index);
 }
 

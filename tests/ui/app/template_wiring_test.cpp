@@ -133,4 +133,31 @@ TEST_F(TemplateWiring, MontagePageChangeDropsTheCollagePreview) {
     EXPECT_TRUE(vx::test::sameImage(photo, form->document().workingImage(), "after_leaving"));
 }
 
+TEST_F(TemplateWiring, MontagePageChangeCommitsWhatWasApplied) {
+    start();
+    form->switchMode(WorkButton::Montage);
+    auto* tabs = form->findChild<QTabWidget*>("MontageTabs");
+    tabs->setCurrentIndex(vx::ui::MontagePanel::kCollagePage);
+    click("sButton17");
+    click("sButton28");
+    const vx::Image applied = form->document().workingImage();
+    ASSERT_EQ(applied.width(), 200);
+    EXPECT_TRUE(vx::test::sameImage(photo, form->document().baseCopy(), "base_before"));
+    tabs->setCurrentIndex(vx::ui::MontagePanel::kMixPage);
+    EXPECT_TRUE(vx::test::sameImage(applied, form->document().workingImage(), "working_after"));
+    EXPECT_TRUE(vx::test::sameImage(applied, form->document().baseCopy(), "base_after"));
+}
+
+TEST_F(TemplateWiring, CancelOnTheDecorationPagesShowsTheSizeOfThePhotoAgain) {
+    start();
+    form->goToDecorPage(3);
+    auto* size = form->findChild<QLabel*>("StatusPanel1");
+    ASSERT_EQ(size->text(), QStringLiteral("64 x 48"));
+    click("sButton20");  // a border makes the picture larger
+    ASSERT_NE(size->text(), QStringLiteral("64 x 48"));
+    click("sButton21");
+    EXPECT_TRUE(vx::test::sameImage(photo, form->document().workingImage(), "after_cancel"));
+    EXPECT_EQ(size->text(), QStringLiteral("64 x 48"));
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // The page "Klip art" driven by object name and the mouse on a document beside the main view.
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTest>
 #include <filesystem>
@@ -102,6 +103,17 @@ TEST_F(ClipArtPageTest, GalleryAndControlsCarryTheirNamesAndDefaults) {
     EXPECT_EQ(child<QPushButton>("sButton22")->text(), QString::fromUtf8("Přidat"));
     EXPECT_EQ(child<QPushButton>("sButton23")->text(), QString::fromUtf8("Použít"));
     EXPECT_EQ(child<QPushButton>("sButton24")->text(), QString::fromUtf8("Zrušit"));
+}
+
+TEST_F(ClipArtPageTest, ManyClipsShowTheSelectedFirstClipOnTop) {
+    for (int i = 3; i <= 40; ++i)
+        vx::document::writeImage(home + "/Decor/" + std::to_string(i) + "_clip.png", vx::Image::filled(10, 10, kGreen));
+    makePage();
+    auto* grid = child<ThumbGrid>("MVC");
+    ASSERT_EQ(grid->count(), 40);
+    EXPECT_EQ(grid->selectedIndex(), 0);
+    ASSERT_GT(grid->verticalScrollBar()->maximum(), 0);  // more clips than the page shows
+    EXPECT_EQ(grid->verticalScrollBar()->value(), 0);
 }
 
 TEST_F(ClipArtPageTest, AddPlacesAMovableClipAtTheOriginAndSaysSo) {

@@ -1,6 +1,8 @@
 // The frame-template page, the card panel, the decoration and montage panels and the collage page,
 // driven by object name over a real document and view.
 #include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -8,6 +10,7 @@
 
 #include "core/decor/template_composition.h"
 #include "template_fixture.h"
+#include "ui/decor/accent_controls.h"
 #include "ui/decor/cards_panel.h"
 #include "ui/decor/decoration_panel.h"
 #include "ui/decor/frame_templates_page.h"
@@ -158,6 +161,24 @@ TEST_F(Fixture, CardPanelHasOnePagePerCategoryWithTheDefaultActive) {
     auto* accents = new QLabel("accents");
     panel.setAccentControls(accents);
     EXPECT_EQ(accents->parentWidget(), panel.accentArea());
+}
+
+TEST_F(Fixture, CardPanelGivesItsControlsTheRoomTheyAskFor) {
+    // The panel floats over the view, so no layout sizes it: with the accent controls in it
+    // nothing may be squeezed, and the cards show two whole rows.
+    CardsPanel panel(composer, window.get());
+    panel.fillGalleries();
+    panel.setAccentControls(new vx::ui::AccentControls(nullptr, doc));
+    window->resize(900, 700);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    for (QWidget* w : panel.findChildren<QWidget*>()) {
+        if (!qobject_cast<QComboBox*>(w) && !qobject_cast<QPushButton*>(w)) continue;
+        EXPECT_GE(w->height(), w->sizeHint().height()) << w->objectName().toStdString() << " panel " << panel.height() << " hint " << panel.sizeHint().height();
+    }
+    ThumbGrid* grid = panel.activeGrid();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_GE(grid->viewport()->height(), 2 * (grid->cellSize().height() + grid->verticalGap()));
 }
 
 TEST_F(Fixture, CardPreviewWithoutCategoriesSaysSoAndLeavesThePhoto) {
