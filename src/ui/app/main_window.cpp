@@ -484,6 +484,8 @@ void MainWindow::showPage(PanelPage page) {
     pages_->setCurrentIndex(static_cast<int>(page));
     // The texture picker's "ANO" borders the picture at once only while the decoration pages show.
     borderPage_->setDecorationModeActive(page == PanelPage::Decoration);
+    // The card panel belongs to the decoration pages: another page leaves the view to itself.
+    if (page != PanelPage::Decoration) cardsPanel_->hide();
 }
 
 void MainWindow::switchMode(WorkButton button) {

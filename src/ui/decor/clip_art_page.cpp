@@ -1,9 +1,12 @@
 #include "ui/decor/clip_art_page.h"
 
+#include <algorithm>
+
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -57,6 +60,16 @@ ClipArtPage::ClipArtPage(ImageView* view, vx::document::Document& doc, QWidget* 
     connect(transparencySlider_, &QSlider::valueChanged, this, &ClipArtPage::onTransparencyChanged);
     connect(applyButton_, &QPushButton::clicked, this, &ClipArtPage::apply);
     connect(cancelButton_, &QPushButton::clicked, this, &ClipArtPage::cancel);
+    // The slider shows the clip it acts on: the one clicked last, or the one just added.
+    connect(view_, &ImageView::currentLayerChanged, this, [this](int) { showCurrentClipTransparency(); });
+}
+
+void ClipArtPage::showCurrentClipTransparency() {
+    const auto& layers = doc_.layers();
+    if (layers.currentIndex() < 1) return;
+    const QSignalBlocker quiet(transparencySlider_);
+    transparencySlider_->setValue(std::clamp(255 - layers.current().transparency, decor::kClipTransparencyMin,
+                                             decor::kClipTransparencyMax));
 }
 
 void ClipArtPage::addSelectedClip() {
@@ -74,6 +87,7 @@ void ClipArtPage::addSelectedClip() {
         return;
     }
     view_->setLayerBoxesVisible(true);
+    showCurrentClipTransparency();
     Q_EMIT message(u8(decor::kClipAddedHint));
 }
 

@@ -42,6 +42,8 @@ signals:
     void message(const QString& text);
 
 private:
+    /// Sets ClipTR to the current clip's transparency without changing the clip.
+    void showCurrentClipTransparency();
     void onTransparencyChanged(int value);
 
     ThumbGrid* clipGrid_ = nullptr;             // MVC

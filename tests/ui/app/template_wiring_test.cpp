@@ -80,6 +80,13 @@ TEST_F(TemplateWiring, CardPanelComesWithTheCardAndFrameModesAndGoesWithAnOpenin
     EXPECT_EQ(form->decorationPanel()->currentPage(), 4);
     ASSERT_TRUE(form->files().openFile(path));
     EXPECT_TRUE(panel->isHidden());
+    // Leaving the decoration pages with the tool bar takes the panel away from over the view.
+    form->setMode(Mode::CardTemplates);
+    form->modeChangeStep();
+    form->switchMode(WorkButton::Decoration);
+    EXPECT_FALSE(panel->isHidden());
+    form->switchMode(WorkButton::Effects);
+    EXPECT_TRUE(panel->isHidden());
 }
 
 TEST_F(TemplateWiring, LeavingTheDecorationPageDiscardsAPreview) {

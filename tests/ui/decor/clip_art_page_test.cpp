@@ -169,9 +169,29 @@ TEST_F(ClipArtPageTest, TransparencyOf255MakesTheClipInvisible) {
     EXPECT_EQ(doc.layers().current().transparency, 0);
     click("sButton23");
     EXPECT_TRUE(doc.workingImage().sameAs(vx::Image::filled(200, 100, kPhoto)));
-    // A clip added later starts opaque, whatever the slider says.
+    // A clip added later starts opaque, whatever the slider said, and the slider shows it.
     click("sButton22");
     EXPECT_EQ(doc.layers().current().transparency, 255);
+    EXPECT_EQ(child<QSlider>("ClipTR")->value(), 1);
+}
+
+TEST_F(ClipArtPageTest, TheSliderFollowsTheClipClickedLast) {
+    makePage();
+    view.setZoom(100);
+    click("sButton22");  // the red clip, 40 x 30 at (0, 0)
+    child<QSlider>("ClipTR")->setValue(200);
+    drag(QPointF(20, 15), QPointF(120, 15));  // moved to (100, 0)
+    QTest::mouseClick(child<ThumbGrid>("MVC")->viewport(), Qt::LeftButton, {}, child<ThumbGrid>("MVC")->cellRect(1).center());
+    click("sButton22");  // the green clip at (0, 0), current
+    ASSERT_EQ(doc.layers().count(), 3);
+    EXPECT_EQ(child<QSlider>("ClipTR")->value(), 1);
+    // Clicking the red clip makes it current; the slider shows its value and leaves both clips alone.
+    const QPoint red = view.toViewport(QPointF(120, 15)).toPoint();
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, red);
+    ASSERT_EQ(doc.layers().currentIndex(), 1);
+    EXPECT_EQ(child<QSlider>("ClipTR")->value(), 200);
+    EXPECT_EQ(doc.layers().layer(1).transparency, 55);
+    EXPECT_EQ(doc.layers().layer(2).transparency, 255);
 }
 
 TEST_F(ClipArtPageTest, ApplyWithoutAClipSaysPleaseSelectAClipAndChangesNothing) {
