@@ -16,8 +16,9 @@ BUILD=$1
 SECONDS_EACH=$2
 status=0
 # target:longest input in bytes. Settings files are taken up to 1 MB, as large as a Conf.ini
-# could sensibly grow; the other inputs stay small so the search covers more of them.
-for entry in fuzz_read_image:65536 fuzz_ini:65536 fuzz_settings:1048576 fuzz_cli_args:4096; do
+# could sensibly grow; the other inputs (pictures, settings, arguments, template description files)
+# stay small so the search covers more of them.
+for entry in fuzz_read_image:65536 fuzz_ini:65536 fuzz_settings:1048576 fuzz_cli_args:4096 fuzz_description:4096; do
   target=${entry%%:*}
   max_len=${entry#*:}
   bin="$BUILD/bin/$target"
