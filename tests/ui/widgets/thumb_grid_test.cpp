@@ -3,6 +3,7 @@
 #include <QThreadPool>
 #include <cstdint>
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "core/document/picture_io.h"
@@ -240,6 +241,9 @@ vx::Image textured(int w, int h) {
 struct JpegCellCase {
     int width, height;  // of the photo
     QSize cell;
+    friend void PrintTo(const JpegCellCase& c, std::ostream* os) {
+        *os << c.width << "x" << c.height << " in " << c.cell.width() << "x" << c.cell.height();
+    }
 };
 
 class ThumbGridJpegCell : public ::testing::TestWithParam<JpegCellCase> {};
