@@ -182,8 +182,7 @@ Outcome applyVariant(Document& doc, const ApplyRequest& req) {
     Outcome run = runFullSize(result, *mode, settings, req, doc.background());
     if (!run.ok()) return run;
 
-    doc.revertToBase();
-    doc.beginUndoable("Undo Effects");
+    doc.beginUndoableReplacingBase("Undo Effects");
     if (doc.layers().count() > 1) doc.removeUpperLayers();
     LayerStack& stack = doc.layers();
     stack.layer(0).assign(std::move(result));
