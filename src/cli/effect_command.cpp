@@ -127,6 +127,16 @@ int compute(const Job& job, Image& img, std::string& message, std::string& notic
         ctx.settings = &job.settings;
         ctx.seeded = job.seeded;
         o = runVariant(img, job.category, job.mode, job.variant, ctx);
+    } else if (job.area.area == kAreaWhole && !job.area.transparencyActive()) {
+        // Nothing to merge with the unchanged picture and no history to keep: the effect runs on
+        // the picture as read, with no copy of it.
+        ApplyRequest req;
+        req.category = job.category;
+        req.mode = job.mode;
+        req.variant = job.variant;
+        req.settings = &job.settings;
+        req.seeded = job.seeded;
+        o = applyVariantInPlace(img, req, document::kDefaultBackground);
     } else {
         document::Document doc;
         doc.setWorkingImage(std::move(img));

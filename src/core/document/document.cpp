@@ -119,6 +119,16 @@ void Document::beginUndoableFromBase(const std::string& caption) {
     notifyObservers([](DocumentObserver& o) { o.historyChanged(); });
 }
 
+void Document::beginUndoableReplacingBase(const std::string& caption) {
+    controls_.undoMenu = true;
+    controls_.undoCaption = caption;
+    copyPicture(base_, undo_);  // reuses the last step's buffer when the size is the same
+    controls_.redoMenu = controls_.redoButton = false;
+    controls_.undoButton = true;
+    notifyObservers([](DocumentObserver& o) { o.historyChanged(); });
+    requestRepaint();
+}
+
 void Document::commitToBase() { copyPicture(workingImage(), base_); }
 
 void Document::clearCurrentLayer() {

@@ -131,6 +131,10 @@ public:
     /// committed picture rather than to what is shown (a decoration about to be merged). The other
     /// history controls stay as they are.
     void beginUndoableFromBase(const std::string& caption);
+    /// What revertToBase() then beginUndoable(caption) record, for a step that replaces the whole
+    /// working picture next: the undo copy is taken from the base copy, and the working picture is
+    /// not first overwritten with it (one whole-picture copy less).
+    void beginUndoableReplacingBase(const std::string& caption);
     /// Base copy := working image.
     void commitToBase();
     /// Fill the current layer with the background colour and drop its alpha.

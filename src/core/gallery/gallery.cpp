@@ -145,6 +145,24 @@ void mergeWithTransparency(LayerStack& stack, const Image& unchanged, int t) {
     document::flatten(stack);
 }
 
+namespace {
+
+Outcome runFullSize(Image& picture, const ModeInfo& mode, const EffectSettings& settings, const ApplyRequest& req,
+                    Bgr background) {
+    const RunContext ctx{.thumbnail = false, .settings = &settings, .progress = req.progress,
+                         .background = background, .seeded = req.seeded};
+    return runVariant(picture, req.category, req.mode, mode.slotCount > 0 ? req.variant : 0, ctx);
+}
+
+}  // namespace
+
+Outcome applyVariantInPlace(Image& picture, const ApplyRequest& req, Bgr background) {
+    const ModeInfo* mode = findMode(req.category, req.mode);
+    if (!mode) return Outcome::failed("No such effect mode.");
+    static const EffectSettings kDefaults;
+    return runFullSize(picture, *mode, req.settings ? *req.settings : kDefaults, req, background);
+}
+
 Outcome applyVariant(Document& doc, const ApplyRequest& req) {
     const ModeInfo* mode = findMode(req.category, req.mode);
     if (!mode) return Outcome::failed("No such effect mode.");
@@ -159,15 +177,12 @@ Outcome applyVariant(Document& doc, const ApplyRequest& req) {
         if (!o.ok()) return o;
     }
     Image result = base;
-    const RunContext ctx{.thumbnail = false, .settings = &settings, .progress = req.progress,
-                         .background = doc.background(), .seeded = req.seeded};
     // A notice (texture paper with no texture) still brings a result: it is applied like any
     // other, and the notice goes back to the caller to be shown.
-    Outcome run = runVariant(result, req.category, req.mode, mode->slotCount > 0 ? req.variant : 0, ctx);
+    Outcome run = runFullSize(result, *mode, settings, req, doc.background());
     if (!run.ok()) return run;
 
-    doc.revertToBase();
-    doc.beginUndoable("Undo Effects");
+    doc.beginUndoableReplacingBase("Undo Effects");
     if (doc.layers().count() > 1) doc.removeUpperLayers();
     LayerStack& stack = doc.layers();
     stack.layer(0).assign(std::move(result));

@@ -126,6 +126,13 @@ struct ApplyRequest {
 /// other variant keep the size and merge as usual.
 effects::Outcome applyVariant(document::Document& doc, const ApplyRequest& req);
 
+/// The full-size run of applyVariant on `picture` itself, in place, without a document: for a
+/// request over the whole picture with no transparency it gives the bytes applyVariant leaves in a
+/// document whose base copy is `picture` (the command line, which keeps no history, so none of the
+/// document's copies). `background` stands for the document's. The area and the transparency of
+/// `req` are not looked at. After a failure the picture is not to be used.
+effects::Outcome applyVariantInPlace(Image& picture, const ApplyRequest& req, Bgr background);
+
 /// The gallery's state between commands: page, mode lists, grids, settings and area controls.
 class Gallery {
 public:

@@ -11,8 +11,9 @@ namespace vx::ui {
 QImage toQImage(const vx::Image& img);
 /// A deep copy as a 24-bit raster; an alpha channel is kept when the QImage has one.
 vx::Image fromQImage(const QImage& img);
-/// A picture for a thumbnail cell: read with Qt's scaled decoding when it can, otherwise with the
-/// program's own readers; scaled to fit `box` keeping proportions. Null when the file cannot be read.
+/// A picture for a thumbnail cell: a JPEG read reduced from its coefficients, other files with Qt's
+/// scaled decoding when it can, otherwise with the program's own readers; scaled to fit `box`
+/// keeping proportions (the size a whole read would give). Null when the file cannot be read.
 QImage loadThumbnail(const QString& path, QSize box);
 
 }  // namespace vx::ui

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "core/base/arith.h"
+#include "core/base/parallel.h"
 #include "ui/widgets/selection_fit.h"
 
 namespace vx::ui {
@@ -54,6 +55,31 @@ QImage levelZero(const vx::Image& img) {
             d[x] = qPremultiply(qRgba(s[3 * x + 2], s[3 * x + 1], s[3 * x], al));
         }
     }
+    return out;
+}
+
+// The next level of the pyramid: each pixel the rounded mean of a 2 x 2 block, channel by channel
+// (premultiplied 32-bit pixels average like any other); an odd last row or column is dropped, as
+// the size halves downwards, and a picture one pixel wide or high pairs it with itself. Rows go over
+// the cores: a 24-megapixel photo's first halving lies between its decoding and its first paint,
+// and Qt's general smooth scaling took several times as long.
+QImage halved(const QImage& src) {
+    const int bpp = src.format() == QImage::Format_BGR888 ? 3 : src.depth() == 32 ? 4 : 0;
+    const int w = std::max(1, src.width() / 2), h = std::max(1, src.height() / 2);
+    if (bpp == 0) return src.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage out(w, h, src.format());
+    if (out.isNull()) return out;
+    const int lastX = src.width() - 1, lastY = src.height() - 1;
+    vx::forEachRow(h, [&](int y) {
+        const uchar* r0 = src.constScanLine(std::min(2 * y, lastY));
+        const uchar* r1 = src.constScanLine(std::min(2 * y + 1, lastY));
+        uchar* d = out.scanLine(y);
+        for (int x = 0; x < w; ++x) {
+            const int a = std::min(2 * x, lastX) * bpp, b = std::min(2 * x + 1, lastX) * bpp;
+            for (int c = 0; c < bpp; ++c)
+                d[x * bpp + c] = uchar((r0[a + c] + r0[b + c] + r1[a + c] + r1[b + c] + 2) >> 2);
+        }
+    }, vx::rowsForWork(double(w) * h));
     return out;
 }
 
@@ -258,8 +284,7 @@ const QImage& ImageView::level(int i, int k) {
     while (c.levels.size() <= k) {
         const QImage& prev = c.levels.back();
         if (prev.width() < 2 && prev.height() < 2) break;
-        c.levels.push_back(prev.scaled(std::max(1, prev.width() / 2), std::max(1, prev.height() / 2),
-                                       Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        c.levels.push_back(halved(prev));
     }
     return c.levels[std::min<int>(k, int(c.levels.size()) - 1)];
 }

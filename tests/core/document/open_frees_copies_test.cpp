@@ -1,4 +1,5 @@
-// Opening a photo lets go of the previous photo's undo and redo copies, and the history still works.
+// Opening a photo takes the decoded pixels as they are, lets go of the previous photo's undo and
+// redo copies, and the history still works.
 #include <gtest/gtest.h>
 
 #include "core/document/document.h"
@@ -31,5 +32,19 @@ TEST(OpenPicture, FreesTheUndoAndRedoCopiesOfThePreviousPhoto) {
     EXPECT_EQ(doc.workingImage().at(0, 0), rgb(1, 2, 3));
 }
 
+// The decoded picture becomes the working picture itself: no copy of its pixels on the way.
+TEST(OpenPicture, TakesTheDecodedPixelsWithoutCopyingThem) {
+    Document doc;
+    Image decoded = vx::test::noiseImage(300, 200, 4);
+    const Image expected = decoded;
+    const uint8_t* pixels = decoded.data();
+    doc.adoptPicture("photo.jpg", std::move(decoded), {});
+    EXPECT_EQ(doc.workingImage().data(), pixels);
+    EXPECT_TRUE(vx::test::sameImage(expected, doc.workingImage()));
+    EXPECT_NE(doc.baseCopy().data(), pixels);  // the base is a copy of its own, for the next steps
+    EXPECT_TRUE(vx::test::sameImage(expected, doc.baseCopy()));
+}
+
 }  // namespace
 }  // namespace vx::document
+

@@ -531,5 +531,32 @@ TEST(GalleryModes, SettingsAreReadOnlyByTheRunsThatReadThem) {
     }
 }
 
+
+// Without a document (the command line): the same bytes, size and outcome as applying on a
+// document whose base is the picture, for the first two variants of every category's first mode,
+// with a background of the document's own choosing.
+TEST(GalleryApplyInPlace, GivesWhatTheDocumentApplyGives) {
+    const Image photo = test::noiseImage(64, 40, 5);
+    const Bgr background = rgb(30, 160, 90);
+    for (int k = 0; k < kCategoryCount; ++k)
+        for (int v = 0; v < 2; ++v) {
+            Document doc;
+            doc.setBackground(background);
+            open(doc, photo);
+            seedRandom(11);
+            const effects::Outcome viaDoc = applyVariant(doc, request(k, 0, v));
+            Image inPlace = photo;
+            seedRandom(11);  // random effects draw the same numbers for both
+            const effects::Outcome direct = applyVariantInPlace(inPlace, request(k, 0, v), background);
+            ASSERT_EQ(viaDoc.ok(), direct.ok()) << k << "." << v;
+            EXPECT_EQ(viaDoc.message, direct.message) << k << "." << v;
+            if (viaDoc.ok()) {
+                EXPECT_TRUE(sameImage(doc.workingImage(), inPlace, "in_place")) << k << "." << v;
+            }
+        }
+    Image unknown = photo;
+    EXPECT_FALSE(applyVariantInPlace(unknown, request(0, 999, 0), background).ok());
+}
+
 }  // namespace
 }  // namespace vx::gallery

@@ -253,3 +253,19 @@ TEST_F(ViewFixture, ObjectHandlesStandOutsideTheBoxAndLeaveItsEdgesToMoving) {
     dragOn(view.viewport(), view.toViewport(QPointF(45.5, 42)).toPoint(), view.toViewport(QPointF(35.5, 42)).toPoint());
     EXPECT_EQ(view.object(0)->bounds(), QRectF(40, 30, 110, 24));
 }
+
+// At half size the view shows the first halved level: each pixel the rounded mean of a 2 x 2 block.
+TEST_F(ViewFixture, HalfSizeShowsTheRoundedMeanOfEachBlock) {
+    vx::Image pic(200, 100);
+    const vx::Bgr block[2][2] = {{vx::rgb(0, 0, 0), vx::rgb(255, 255, 255)}, {vx::rgb(10, 20, 30), vx::rgb(91, 41, 201)}};
+    for (int y = 0; y < pic.height(); ++y)
+        for (int x = 0; x < pic.width(); ++x) pic.set(x, y, block[y % 2][x % 2]);
+    stack.layer(0).assign(std::move(pic));
+    view.imageChanged();
+    view.setZoom(50);
+    QApplication::processEvents();
+    const QImage shot = view.viewport()->grab().toImage();
+    // (0+255+10+91)/4 = 89, (0+255+20+41)/4 = 79, (0+255+30+201)/4 = 121.5 rounds up to 122
+    EXPECT_EQ(QColor(shot.pixel(view.toViewport(QPointF(100, 50)).toPoint())), QColor(89, 79, 122));
+    EXPECT_EQ(QColor(shot.pixel(view.toViewport(QPointF(21, 13)).toPoint())), QColor(89, 79, 122));
+}

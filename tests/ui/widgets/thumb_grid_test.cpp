@@ -3,11 +3,13 @@
 #include <QThreadPool>
 #include <cstdint>
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "core/document/picture_io.h"
 #include "support/qt_env.h"
 #include "support/test_support.h"
+#include "ui/widgets/image_qt.h"
 #include "ui/widgets/thumb_grid.h"
 
 using vx::ui::ThumbGrid;
@@ -216,4 +218,74 @@ TEST(ThumbGridBackground, CellsKeepTheListOrderWhateverFinishesFirst) {
         EXPECT_EQ(QColor(img.pixel(img.width() / 2, img.height() / 2)),
                   QColor(pictures[i].colour.r, pictures[i].colour.g, pictures[i].colour.b));
     }
+}
+
+namespace {
+
+// A picture with detail in it, so a reduced read and a whole read give different pixels.
+vx::Image textured(int w, int h) {
+    vx::Image img(w, h);
+    for (int y = 0; y < h; ++y) {
+        uint8_t* r = img.row(y);
+        for (int x = 0; x < w; ++x) {
+            r[3 * x] = uint8_t((x * 7 + y * 3) & 255);
+            r[3 * x + 1] = uint8_t(((x ^ y) * 5) & 255);
+            r[3 * x + 2] = uint8_t((x * y) & 255);
+        }
+    }
+    return img;
+}
+
+}  // namespace
+
+struct JpegCellCase {
+    int width, height;  // of the photo
+    QSize cell;
+    friend void PrintTo(const JpegCellCase& c, std::ostream* os) {
+        *os << c.width << "x" << c.height << " in " << c.cell.width() << "x" << c.cell.height();
+    }
+};
+
+class ThumbGridJpegCell : public ::testing::TestWithParam<JpegCellCase> {};
+
+// A JPEG cell comes from the coefficient-reduced read, at the size a whole read would fit the cell.
+TEST_P(ThumbGridJpegCell, IsMadeFromTheReducedReadAtTheWholeReadsSize) {
+    const JpegCellCase c = GetParam();
+    const std::string dir = vx::test::scratchDir("thumb_jpeg");
+    const std::string path = dir + "/photo.jpg";
+    vx::document::writeImage(path, textured(c.width, c.height));
+    ThumbGrid g;
+    g.setCellSize(c.cell);
+    g.appendPath(QString::fromStdString(path));
+    const QImage cell = g.cellImage(0);
+    const QSize expected = QSize(c.width, c.height).scaled(c.cell, Qt::KeepAspectRatio);
+    ASSERT_EQ(cell.size(), expected);
+
+    const vx::Image reduced = vx::document::readImageScaled(path, c.cell.width(), c.cell.height());
+    ASSERT_LT(reduced.width(), c.width);  // the file is large enough to be read reduced
+    const QImage fromReduced = vx::ui::toQImage(reduced).scaled(expected, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    EXPECT_EQ(cell.convertToFormat(QImage::Format_RGB32), fromReduced.convertToFormat(QImage::Format_RGB32));
+    const QImage fromWhole = vx::ui::toQImage(vx::document::readImage(path)).scaled(expected, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    EXPECT_NE(cell.convertToFormat(QImage::Format_RGB32), fromWhole.convertToFormat(QImage::Format_RGB32));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ThumbGridJpegCell,
+                         ::testing::Values(JpegCellCase{800, 600, QSize(90, 80)},    // quarters exactly
+                                           JpegCellCase{803, 601, QSize(90, 80)},    // rounded-up quarters
+                                           JpegCellCase{601, 803, QSize(90, 80)},    // portrait
+                                           JpegCellCase{1000, 600, QSize(200, 200)},  // halves
+                                           JpegCellCase{1700, 1610, QSize(200, 200)}));  // eighths
+
+// Files other than JPEG keep their reading: a PNG and a BMP fill the cell as before.
+TEST(ThumbGrid, NonJpegCellsStillFitTheCell) {
+    const std::string dir = vx::test::scratchDir("thumb_other");
+    ThumbGrid g;
+    g.setCellSize(QSize(90, 80));
+    g.appendPath(writePicture(dir, "x.png", vx::rgb(10, 20, 30), 300, 200));
+    g.appendPath(writePicture(dir, "y.bmp", vx::rgb(200, 100, 50), 200, 300));
+    const QImage png = g.cellImage(0), bmp = g.cellImage(1);
+    EXPECT_EQ(png.size(), QSize(90, 60));
+    EXPECT_EQ(bmp.size(), QSize(53, 80));
+    EXPECT_EQ(QColor(png.pixel(45, 30)), QColor(10, 20, 30));
+    EXPECT_EQ(QColor(bmp.pixel(26, 40)), QColor(200, 100, 50));
 }
