@@ -56,4 +56,22 @@ private:
     int64_t lastDone_ = -1, lastPercent_ = -1;
 };
 
+/// One of `count` equal parts of a run that does several routines in turn (compress, then read
+/// back): part `index` fills its share of the bar, so the bar does not start again for each.
+class ProgressPart : public Progress {
+public:
+    ProgressPart(Progress* out, int index, int count) : out_(out), index_(index), count_(count < 1 ? 1 : count) {}
+    /// Null without an outer Progress, so routines skip their reports altogether.
+    Progress* get() { return out_ ? this : nullptr; }
+    void rows(int done, int total) override {
+        if (!out_ || total <= 0) return;
+        const int64_t scale = 1000;  // the parts' totals may differ: each is spread over 1000 steps
+        out_->rows(int((index_ * scale) + int64_t(done) * scale / total), int(count_ * scale));
+    }
+
+private:
+    Progress* out_;
+    int index_, count_;
+};
+
 }  // namespace vx
