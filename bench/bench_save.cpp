@@ -27,12 +27,20 @@ const vx::Image& noise24() {
     return img;
 }
 
-void saveAs(benchmark::State& st, const vx::Image& img, const char* ext) {
+// What the worker's Progress costs at most: two relaxed stores a report.
+struct CountingProgress : vx::Progress {
+    int reports = 0;
+    void rows(int, int) override { ++reports; }
+};
+
+void saveAs(benchmark::State& st, const vx::Image& img, const char* ext, bool reporting = false) {
     const std::string file =
         (std::filesystem::temp_directory_path() / (std::string("vexlane_bench_save.") + ext)).string();
     vx::document::JpegParams params;
     params.quality = 80;  // the quality dialog's start value
-    for (auto _ : st) vx::document::writeImage(file, img, params);
+    CountingProgress progress;
+    for (auto _ : st) vx::document::writeImage(file, img, params, nullptr, reporting ? &progress : nullptr);
+    if (reporting) st.counters["reports"] = double(progress.reports) / double(st.iterations());
     st.counters["MB"] = double(std::filesystem::file_size(file)) / 1e6;
     st.SetBytesProcessed(int64_t(st.iterations()) * int64_t(img.byteSize()));
     std::filesystem::remove(file);
@@ -40,6 +48,8 @@ void saveAs(benchmark::State& st, const vx::Image& img, const char* ext) {
 
 void BM_SavePhoto24_Png(benchmark::State& st) { saveAs(st, photo24(), "png"); }
 void BM_SavePhoto24_Jpeg(benchmark::State& st) { saveAs(st, photo24(), "jpg"); }
+void BM_SavePhoto24_PngReporting(benchmark::State& st) { saveAs(st, photo24(), "png", true); }
+void BM_SavePhoto24_JpegReporting(benchmark::State& st) { saveAs(st, photo24(), "jpg", true); }
 void BM_SaveNoise24_Png(benchmark::State& st) { saveAs(st, noise24(), "png"); }
 void BM_SaveNoise24_Jpeg(benchmark::State& st) { saveAs(st, noise24(), "jpg"); }
 
@@ -47,5 +57,7 @@ void BM_SaveNoise24_Jpeg(benchmark::State& st) { saveAs(st, noise24(), "jpg"); }
 
 BENCHMARK(BM_SavePhoto24_Png)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_SavePhoto24_Jpeg)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_SavePhoto24_PngReporting)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_SavePhoto24_JpegReporting)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_SaveNoise24_Png)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_SaveNoise24_Jpeg)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/base/image.h"
+#include "core/base/progress.h"
 #include "picture_io.h"
 
 namespace vx::document::codec {
@@ -173,15 +174,17 @@ Image readJpeg(const uint8_t* d, size_t n, std::vector<uint8_t>* exifOut);
 /// The same, reduced in the DCT domain by 1/2, 1/4 or 1/8 where the result still has at least
 /// minWidth x minHeight upright pixels (the EXIF orientation decides which side is which); 0, 0 is
 /// readJpeg.
-Image readJpegScaled(const uint8_t* d, size_t n, std::vector<uint8_t>* exifOut, int minWidth, int minHeight);
-Image readPng(const uint8_t* d, size_t n);
+/// `progress`, when given, hears the rows decoded (for a progressive file, the scans read first).
+Image readJpegScaled(const uint8_t* d, size_t n, std::vector<uint8_t>* exifOut, int minWidth, int minHeight,
+                     Progress* progress = nullptr);
+Image readPng(const uint8_t* d, size_t n, Progress* progress = nullptr);
 Image readBmp(const uint8_t* d, size_t n);
 /// A BMP without its 14-byte file header (as inside ICO/CUR); `icoMask` halves the height and
 /// reads the AND mask that follows.
 Image readDib(const uint8_t* d, size_t n, bool icoMask);
 Image readIco(const uint8_t* d, size_t n);
 Image readGif(const uint8_t* d, size_t n);
-Image readTiff(const uint8_t* d, size_t n);
+Image readTiff(const uint8_t* d, size_t n, Progress* progress = nullptr);
 Image readPcx(const uint8_t* d, size_t n);
 Image readDcx(const uint8_t* d, size_t n);
 Image readTga(const uint8_t* d, size_t n);
@@ -196,12 +199,13 @@ struct JpegWriteOptions {
     int quality = 90, smoothing = 0;
     bool optimal = true;
     const std::vector<uint8_t>* exif = nullptr;  ///< APP1 payload to store as is
+    Progress* progress = nullptr;                ///< hears the rows coded (all passes), when given
 };
 std::vector<uint8_t> writeJpeg(const Image& img, const JpegWriteOptions& o);
-std::vector<uint8_t> writePng(const Image& img);
+std::vector<uint8_t> writePng(const Image& img, Progress* progress = nullptr);
 std::vector<uint8_t> writeBmp(const Image& img);
 std::vector<uint8_t> writeGif(const Image& img);
 /// `icc`, when given, is stored as the picture's colour profile.
-std::vector<uint8_t> writeTiff(const Image& img, const std::vector<uint8_t>* icc = nullptr);
+std::vector<uint8_t> writeTiff(const Image& img, const std::vector<uint8_t>* icc = nullptr, Progress* progress = nullptr);
 
 }  // namespace vx::document::codec

@@ -53,8 +53,30 @@ void onMessage(j_common_ptr c, int level) {
 // is checked beforehand, and again as libjpeg reads, in case a scan slipped past our own walk.
 constexpr int kMaxScans = 100;
 
+// libjpeg's progress hook, carrying the reporter that tells our Progress.
+struct ProgressMgr {
+    jpeg_progress_mgr pub{};
+    RowReporter* rows = nullptr;
+};
+
+// libjpeg counts its own units in passes: one for a baseline decode (its scanlines), the scans then
+// the output for a progressive one, two or more for an encoder building optimal tables. The rows
+// reported are the picture's rows in proportion to all of it.
+int64_t rowsDone(const jpeg_progress_mgr& p, int64_t totalRows) {
+    if (p.total_passes <= 0 || p.pass_limit <= 0) return 0;
+    const int64_t within = std::clamp<int64_t>(p.pass_counter, 0, p.pass_limit);
+    return totalRows * (int64_t(p.completed_passes) * p.pass_limit + within) / (int64_t(p.total_passes) * p.pass_limit);
+}
+
+void reportProgress(j_common_ptr c, int64_t totalRows) {
+    auto* pm = reinterpret_cast<ProgressMgr*>(c->progress);
+    if (pm->rows) pm->rows->rows(rowsDone(pm->pub, totalRows), totalRows);
+}
+
 void onProgress(j_common_ptr c) {
-    if (reinterpret_cast<j_decompress_ptr>(c)->input_scan_number <= kMaxScans) return;
+    const auto* dc = reinterpret_cast<j_decompress_ptr>(c);
+    reportProgress(c, dc->output_height);
+    if (dc->input_scan_number <= kMaxScans) return;
     auto* e = reinterpret_cast<ErrorMgr*>(c->err);
     std::snprintf(e->reason, sizeof e->reason, "JPEG with more than %d scans refused (a normal one has about 10)",
                   kMaxScans);
@@ -228,7 +250,8 @@ Image readJpeg(const uint8_t* data, size_t n, std::vector<uint8_t>* exifOut) {
     return readJpegScaled(data, n, exifOut, 0, 0);
 }
 
-Image readJpegScaled(const uint8_t* data, size_t n, std::vector<uint8_t>* exifOut, int minWidth, int minHeight) {
+Image readJpegScaled(const uint8_t* data, size_t n, std::vector<uint8_t>* exifOut, int minWidth, int minHeight,
+                     Progress* progressOut) {
     if (n < 3 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF) throw WrongSignature("not a JPEG file");
     // Everything the error path touches lives before setjmp and in memory.
     Image img;
@@ -240,15 +263,17 @@ Image readJpegScaled(const uint8_t* data, size_t n, std::vector<uint8_t>* exifOu
     cinfo.err = jpeg_std_error(&err.pub);
     err.pub.error_exit = onError;
     err.pub.emit_message = onMessage;
-    jpeg_progress_mgr progress{};
-    progress.progress_monitor = onProgress;
+    RowReporter rows(progressOut);
+    ProgressMgr progress;
+    progress.pub.progress_monitor = onProgress;
+    progress.rows = &rows;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
         if (err.reason[0]) fail(err.reason);
         fail(std::string("bad JPEG data: ") + err.message);
     }
     jpeg_create_decompress(&cinfo);
-    cinfo.progress = &progress;
+    cinfo.progress = &progress.pub;
     try {
         decompressInto(&cinfo, data, n, &img, &rowBuf, exifOut, minWidth, minHeight);
     } catch (...) {
@@ -256,6 +281,7 @@ Image readJpegScaled(const uint8_t* data, size_t n, std::vector<uint8_t>* exifOu
         throw;
     }
     jpeg_destroy_decompress(&cinfo);
+    rows.complete(img.height());
     return img;
 }
 
@@ -279,6 +305,8 @@ bool allGrey(const Image& img) {
     }
     return true;
 }
+
+void onCompressProgress(j_common_ptr c) { reportProgress(c, reinterpret_cast<j_compress_ptr>(c)->image_height); }
 
 // Everything between setjmp and the end lives in memory the longjmp cannot clobber.
 void compressRows(jpeg_compress_struct* cinfo, const CompressJob* job) {
@@ -324,15 +352,21 @@ std::vector<uint8_t> writeJpeg(const Image& src, const JpegWriteOptions& o) {
     ErrorMgr err;
     cinfo.err = jpeg_std_error(&err.pub);
     err.pub.error_exit = onError;
+    RowReporter rows(o.progress);
+    ProgressMgr progress;
+    progress.pub.progress_monitor = onCompressProgress;
+    progress.rows = &rows;
     if (setjmp(err.jump)) {
         jpeg_destroy_compress(&cinfo);
         std::free(buf);
         fail(std::string("JPEG encoder: ") + err.message);
     }
     jpeg_create_compress(&cinfo);
+    if (rows.active()) cinfo.progress = &progress.pub;
     jpeg_mem_dest(&cinfo, &buf, &size);
     compressRows(&cinfo, &job);
     jpeg_destroy_compress(&cinfo);
+    rows.complete(src.height());
     std::vector<uint8_t> out(buf, buf + size);
     std::free(buf);
     return out;

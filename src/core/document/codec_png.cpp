@@ -47,7 +47,7 @@ namespace {
 // The decoding itself; libpng may longjmp out of here, so what it fills lives in the caller, which
 // owns the setjmp.
 void decodeRows(png_structp png, png_infop info, PngIo* io, std::optional<PictureBuilder>* pic,
-                std::vector<uint8_t>* line) {
+                std::vector<uint8_t>* line, RowReporter* rows) {
     png_set_read_fn(png, io, readFn);
     png_set_sig_bytes(png, 8);
     png_read_info(png, info);
@@ -85,6 +85,7 @@ void decodeRows(png_structp png, png_infop info, PngIo* io, std::optional<Pictur
     for (int pass = 0; pass < passes; ++pass)
         for (png_uint_32 y = 0; y < h; ++y) {
             png_read_row(png, buf, nullptr);
+            rows->rows(int64_t(pass) * h + y + 1, int64_t(passes) * h);
             if (passes == 1) {
                 (*pic)->putBgra(int(y), buf);
                 continue;
@@ -99,17 +100,18 @@ void decodeRows(png_structp png, png_infop info, PngIo* io, std::optional<Pictur
 
 }  // namespace
 
-Image readPng(const uint8_t* d, size_t n) {
+Image readPng(const uint8_t* d, size_t n, Progress* progress) {
     if (n < 8 || png_sig_cmp(d, 0, 8) != 0) throw WrongSignature("not a PNG file");
-    if (std::optional<Image> fast = readPngFast(d, n)) return std::move(*fast);
-    return readPngWithLibpng(d, n);
+    if (std::optional<Image> fast = readPngFast(d, n, progress)) return std::move(*fast);
+    return readPngWithLibpng(d, n, progress);
 }
 
-Image readPngWithLibpng(const uint8_t* d, size_t n) {
+Image readPngWithLibpng(const uint8_t* d, size_t n, Progress* progress) {
     if (n < 8 || png_sig_cmp(d, 0, 8) != 0) throw WrongSignature("not a PNG file");
     PngIo io{d, n, 8};
     std::optional<PictureBuilder> pic;
     std::vector<uint8_t> line;
+    RowReporter rows(progress);
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &io, onError, onWarning);
     if (!png) fail("out of memory");
     png_infop info = png_create_info_struct(png);
@@ -122,16 +124,17 @@ Image readPngWithLibpng(const uint8_t* d, size_t n) {
         if (io.refusal[0]) fail(io.refusal);
         fail(std::string("bad PNG data: ") + io.message);
     }
-    decodeRows(png, info, &io, &pic, &line);
+    decodeRows(png, info, &io, &pic, &line, &rows);
     png_destroy_read_struct(&png, &info, nullptr);
     return pic->finish();
 }
 
-std::vector<uint8_t> writePng(const Image& img) {
+std::vector<uint8_t> writePng(const Image& img, Progress* progress) {
     // Colour goes through the banded writer; libpng keeps the 1-bit form.
-    if (!img.isBW() || img.hasAlpha()) return writePngRgb(img, defaultPngSettings());
+    if (!img.isBW() || img.hasAlpha()) return writePngRgb(img, defaultPngSettings(), progress);
     std::vector<uint8_t> out;
     std::vector<uint8_t> rowBuf;
+    RowReporter rows(progress);
     PngIo io;
     io.out = &out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &io, onError, onWarning);
@@ -160,6 +163,7 @@ std::vector<uint8_t> writePng(const Image& img) {
             for (int x = 0; x < w; ++x)
                 if (s[x]) rowBuf[size_t(x) / 8] |= uint8_t(0x80 >> (x % 8));
             png_write_row(png, rowBuf.data());
+            rows.rows(y + 1, h);
         }
     } else {
         png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
@@ -180,10 +184,12 @@ std::vector<uint8_t> writePng(const Image& img) {
                 if (alpha) *d++ = img.alphaRow(y)[x];
             }
             png_write_row(png, rowBuf.data());
+            rows.rows(y + 1, h);
         }
     }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
+    rows.complete(h);
     return out;
 }
 

@@ -258,7 +258,7 @@ bool unfilterRow(uint8_t f, uint8_t* cur, const uint8_t* prev, size_t n, size_t 
 // Row y is unfiltered where it was inflated, against row y - 1 still in place and in PNG order;
 // then row y - 1 moves, as B,G,R, to its place in the picture, 3 w y' bytes from the start. That
 // place ends before row y's filtered bytes begin, so nothing is overwritten before it is read.
-std::optional<Image> unfilterRgbInPlace(ByteBuffer&& buf, uint32_t w, uint32_t h) {
+std::optional<Image> unfilterRgbInPlace(ByteBuffer&& buf, uint32_t w, uint32_t h, RowReporter& rows) {
     const size_t rowBytes = size_t(w) * 3, line = rowBytes + 1;
     uint8_t* base = buf.data();
     const std::vector<uint8_t> zeros(rowBytes, 0);
@@ -275,6 +275,7 @@ std::optional<Image> unfilterRgbInPlace(ByteBuffer&& buf, uint32_t w, uint32_t h
         const uint8_t* prev = y ? row - line + 1 : zeros.data();
         if (!unfilterRow(row[0], row + 1, prev, rowBytes, 3)) return std::nullopt;
         if (y) moveRow(y - 1);
+        rows.rows(int64_t(h) + y, int64_t(h) * 2);
     }
     moveRow(h - 1);
     return Image(int(w), int(h), std::move(buf));
@@ -295,8 +296,8 @@ void appendPngChunk(std::vector<uint8_t>& out, const char type[4], const uint8_t
     appendChunkParts(out, type, {{data, size}});
 }
 
-std::vector<uint8_t> writePngRgb(const Image& src, const PngEncodeSettings& s) {
-    if (!src.is24Bit()) return writePngRgb(toBgr24(src), s);
+std::vector<uint8_t> writePngRgb(const Image& src, const PngEncodeSettings& s, Progress* progress) {
+    if (!src.is24Bit()) return writePngRgb(toBgr24(src), s, progress);
     const int w = src.width(), h = src.height();
     const bool alpha = src.hasAlpha();
     const size_t rowBytes = size_t(w) * (alpha ? 4 : 3) + 1;
@@ -307,14 +308,28 @@ std::vector<uint8_t> writePngRgb(const Image& src, const PngEncodeSettings& s) {
     std::vector<std::vector<uint8_t>> packed(count);
     std::vector<uint32_t> adler(count);
     std::vector<size_t> rawSize(count);
-    forEachRow(bands, [&](int b) {
+    auto packBand = [&](int b) {
         std::vector<uint8_t> raw;
         const int y0 = b * bandRows, y1 = std::min(h, y0 + bandRows);
         filterBand(src, alpha, s.filter, y0, y1, raw);
         adler[size_t(b)] = uint32_t(libdeflate_adler32(1, raw.data(), raw.size()));
         rawSize[size_t(b)] = raw.size();
         deflateBand(raw, level, b == bands - 1, packed[size_t(b)]);
-    });
+    };
+    RowReporter rows(progress);
+    if (!rows.active()) {
+        forEachRow(bands, packBand);
+    } else {
+        // Workers cannot report, so the bands go in groups, two for every thread, with a report
+        // after each group; the bands themselves, and so the bytes, are the same as in one run.
+        const int group = std::max(1, threadCount() * 2);
+        rows.rows(0, h);
+        for (int b0 = 0; b0 < bands; b0 += group) {
+            const int count = std::min(group, bands - b0);
+            forEachRow(count, [&](int k) { packBand(b0 + k); });
+            rows.rows(std::min(h, (b0 + count) * bandRows), h);
+        }
+    }
     uLong sum = adler[0];
     for (size_t b = 1; b < adler.size(); ++b) sum = adler32_combine(sum, adler[b], z_off_t(rawSize[b]));
 
@@ -355,7 +370,7 @@ std::vector<uint8_t> writePngRgb(const Image& src, const PngEncodeSettings& s) {
     return out;
 }
 
-std::optional<Image> readPngFast(const uint8_t* d, size_t n) {
+std::optional<Image> readPngFast(const uint8_t* d, size_t n, Progress* progress) {
     if (n < 8 + 25 || std::memcmp(d, kSignature, 8) != 0) return std::nullopt;
     const uint8_t* ih = d + 8;
     if (be32(ih) != 13 || !isType(ih + 4, "IHDR") || crcOf(0, ih + 4, 17) != be32(ih + 21)) return std::nullopt;
@@ -380,13 +395,21 @@ std::optional<Image> readPngFast(const uint8_t* d, size_t n) {
     }
     Decompressor dec;
     if (!dec.d) throw std::bad_alloc();
+    // Inflating is one call; it counts as the first half of the rows, unfiltering as the second.
+    RowReporter rows(progress);
+    rows.rows(0, int64_t(h) * 2);
     // RGB becomes the picture in place: its rows (3 w bytes) are shorter than the filtered ones
     // (3 w + 1), so the buffer of the filtered data is the picture's, with h bytes to spare.
     ByteBuffer raw = bpp == 3 ? ByteBuffer(rowBytes * h, h) : ByteBuffer(rawSize);
     if (libdeflate_zlib_decompress(dec.d, in, walk.idatBytes, raw.data(), rawSize, nullptr) != LIBDEFLATE_SUCCESS)
         return std::nullopt;
     std::vector<uint8_t>().swap(joined);
-    if (bpp == 3) return unfilterRgbInPlace(std::move(raw), w, h);
+    rows.rows(h, int64_t(h) * 2);
+    if (bpp == 3) {
+        std::optional<Image> img = unfilterRgbInPlace(std::move(raw), w, h, rows);
+        if (img) rows.complete(int64_t(h) * 2);
+        return img;
+    }
 
     PictureBuilder pic{int(w), int(h)};
     const std::vector<uint8_t> zeros(rowBytes, 0);
@@ -412,10 +435,12 @@ std::optional<Image> readPngFast(const uint8_t* d, size_t n) {
             o[3 * x + 2] = cur[4 * x];
             opaque &= cur[4 * x + 3];
         }
+        rows.rows(int64_t(h) + y, int64_t(h) * 2);
         if (opaque == 255 && !pic.image().hasAlpha()) continue;
         uint8_t* a = pic.alphaRow(int(y));
         for (uint32_t x = 0; x < w; ++x) a[x] = cur[4 * x + 3];
     }
+    rows.complete(int64_t(h) * 2);
     return pic.finish();
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/base/image.h"
+#include "core/base/progress.h"
 
 namespace vx::document::codec {
 
@@ -28,15 +29,17 @@ PngEncodeSettings defaultPngSettings();
 
 /// A 24-bit picture (alpha kept as RGBA) as PNG bytes, the image data in one IDAT chunk. The bands
 /// are fixed by the settings, not by the thread count, so every thread count gives the same bytes.
-std::vector<uint8_t> writePngRgb(const Image& img, const PngEncodeSettings& s);
+/// `progress`, when given, hears the rows compressed; it changes no byte of the output.
+std::vector<uint8_t> writePngRgb(const Image& img, const PngEncodeSettings& s, Progress* progress = nullptr);
 
 /// The picture when the file is 8-bit RGB or RGBA without interlacing, its chunks intact and its
 /// data complete; nullopt hands the file to libpng unchanged. Size limits are checked as libpng's
 /// path checks them and refused with the same messages.
-std::optional<Image> readPngFast(const uint8_t* d, size_t n);
+/// `progress` hears the inflating as the first half of the rows, the unfiltering as the second.
+std::optional<Image> readPngFast(const uint8_t* d, size_t n, Progress* progress = nullptr);
 
 /// The libpng reader, for files the fast one does not take (and for comparing the two).
-Image readPngWithLibpng(const uint8_t* d, size_t n);
+Image readPngWithLibpng(const uint8_t* d, size_t n, Progress* progress = nullptr);
 
 /// One PNG chunk with its length and CRC, appended to `out`.
 void appendPngChunk(std::vector<uint8_t>& out, const char type[4], const uint8_t* data, size_t size);

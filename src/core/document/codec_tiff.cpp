@@ -153,7 +153,7 @@ void unpremultiply(uint8_t* bgra, size_t pixels) {
 
 }  // namespace
 
-Image readTiff(const uint8_t* d, size_t n) {
+Image readTiff(const uint8_t* d, size_t n, Progress* progress) {
     if (n < 8 || !((d[0] == 'I' && d[1] == 'I' && (d[2] == 42 || d[2] == 43) && d[3] == 0) ||
                    (d[0] == 'M' && d[1] == 'M' && d[2] == 0 && (d[3] == 42 || d[3] == 43))))
         throw WrongSignature("not a TIFF file");
@@ -187,6 +187,7 @@ Image readTiff(const uint8_t* d, size_t n) {
         if (m.errors) tiffFail(m, "bad TIFF data");
     };
     if (isDeepTiff(t)) return readDeepTiff(t, W, H, checkErrors);
+    RowReporter reported(progress);
     const bool rgb8Strips =
         havePhoto && photo == PHOTOMETRIC_RGB && bps == 8 && planar == PLANARCONFIG_CONTIG && !TIFFIsTiled(t);
     if (rgb8Strips && spp == 3 && TIFFScanlineSize(t) == tmsize_t(size_t(W) * 3)) {
@@ -196,6 +197,7 @@ Image readTiff(const uint8_t* d, size_t n) {
             uint8_t* r = img.row(y);
             if (TIFFReadScanline(t, r, uint32_t(y), 0) < 0) tiffFail(m, "bad TIFF data");
             for (int x = 0; x < W; ++x) std::swap(r[3 * x], r[3 * x + 2]);
+            reported.rows(y + 1, H);
         }
         checkErrors();
         return img;
@@ -217,6 +219,7 @@ Image readTiff(const uint8_t* d, size_t n) {
             }
             if (assoc) unpremultiply(bgra.data(), size_t(W));
             pic.putBgra(y, bgra.data());
+            reported.rows(y + 1, H);
         }
         checkErrors();
         return pic.finish();
@@ -270,11 +273,12 @@ Image readTiff(const uint8_t* d, size_t n) {
             const uint32_t fileRow = y0 + r;
             pic.putBgra(int(flipV ? hgt - 1 - fileRow : fileRow), bgra.data());
         }
+        reported.rows(y0 + rows, H);
     }
     return pic.finish();
 }
 
-std::vector<uint8_t> writeTiff(const Image& src, const std::vector<uint8_t>* icc) {
+std::vector<uint8_t> writeTiff(const Image& src, const std::vector<uint8_t>* icc, Progress* progress) {
     // Only the 1-bit form needs a converted copy; a 24-bit picture is read as it is.
     Image converted;
     if (!src.is24Bit()) converted = toBgr24(src);
@@ -308,6 +312,7 @@ std::vector<uint8_t> writeTiff(const Image& src, const std::vector<uint8_t>* icc
         if (icc && !icc->empty()) TIFFSetField(t, TIFFTAG_ICCPROFILE, uint32_t(icc->size()), icc->data());
         TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(t, 0));
         std::vector<uint8_t> line(size_t(img.width()) * spp);
+        RowReporter reported(progress);
         for (int y = 0; y < img.height(); ++y) {
             const uint8_t* s = img.row(y);
             uint8_t* o = line.data();
@@ -327,6 +332,7 @@ std::vector<uint8_t> writeTiff(const Image& src, const std::vector<uint8_t>* icc
                 }
             }
             if (TIFFWriteScanline(t, line.data(), uint32_t(y), 0) < 0) tiffFail(m, "TIFF encoder");
+            reported.rows(y + 1, img.height());
         }
         if (!TIFFWriteDirectory(t)) tiffFail(m, "TIFF encoder");
     }

@@ -70,11 +70,21 @@ struct Reduction {
     int minWidth = 0, minHeight = 0;
 };
 
-Image decode(Format f, const uint8_t* d, size_t n, PictureMeta* meta, Reduction r) {
+Image decodeReporting(Format f, const uint8_t* d, size_t n, PictureMeta* meta, Reduction r, Progress* progress);
+
+// Formats whose readers report nothing on the way say at least that they are done.
+Image decode(Format f, const uint8_t* d, size_t n, PictureMeta* meta, Reduction r, Progress* progress) {
+    Image img = decodeReporting(f, d, n, meta, r, progress);
+    if (progress && f != Format::Jpeg && f != Format::Png && f != Format::Tiff)
+        progress->rows(img.height(), img.height());
+    return img;
+}
+
+Image decodeReporting(Format f, const uint8_t* d, size_t n, PictureMeta* meta, Reduction r, Progress* progress) {
     switch (f) {
         case Format::Jpeg: {
             PictureMeta m;
-            Image img = readJpegScaled(d, n, &m.exif, r.minWidth, r.minHeight);
+            Image img = readJpegScaled(d, n, &m.exif, r.minWidth, r.minHeight, progress);
             const int o = m.orientation = m.exif.empty() ? 1 : meta::orientationOf(m.exif);
             if (meta) {
                 meta::readFrom(f, d, n, m);
@@ -85,14 +95,14 @@ Image decode(Format f, const uint8_t* d, size_t n, PictureMeta* meta, Reduction 
             return exif::applyOrientation(img, o);
         }
         case Format::Png: {
-            Image img = readPng(d, n);
+            Image img = readPng(d, n, progress);
             if (meta) meta::readFrom(f, d, n, *meta);
             return img;
         }
         case Format::Bmp: return readBmp(d, n);
         case Format::Gif: return readGif(d, n);
         case Format::Tiff: {
-            Image img = readTiff(d, n);
+            Image img = readTiff(d, n, progress);
             if (meta) meta::readFrom(f, d, n, *meta);
             return img;
         }
@@ -120,7 +130,8 @@ Image decode(Format f, const uint8_t* d, size_t n, PictureMeta* meta, Reduction 
 // An enhanced metafile: the EMR_HEADER record (type 1) with its " EMF" signature at byte 40.
 bool isEmf(const uint8_t* d, size_t n) { return n >= 44 && le32(d) == 1 && std::memcmp(d + 40, " EMF", 4) == 0; }
 
-Image readAs(Format byExt, const std::string& ext, const uint8_t* d, size_t n, PictureMeta* meta, Reduction r = {}) {
+Image readAs(Format byExt, const std::string& ext, const uint8_t* d, size_t n, PictureMeta* meta, Reduction r,
+             Progress* progress) {
     // No renderer for enhanced metafiles is at hand; say so rather than "unknown picture type".
     if ((ext == "emf" || byExt == Format::None || byExt == Format::Wmf) && isEmf(d, n))
         fail("EMF pictures (enhanced metafiles) cannot be opened: there is no EMF renderer; "
@@ -134,34 +145,47 @@ Image readAs(Format byExt, const std::string& ext, const uint8_t* d, size_t n, P
         else if (f == Format::None) fail(ext.empty() ? "unknown picture type" : "unknown picture type '." + ext + "'");
     }
     try {
-        return decode(f, d, n, meta, r);
+        return decode(f, d, n, meta, r, progress);
     } catch (const WrongSignature& e) {
         // Misnamed files are common (a JPEG saved as .png): read what the bytes really are.
         const Format s = sniffAny(d, n);
         if (s == Format::None || s == f) fail(std::string(e.what()) + " (unrecognised content)");
         if (meta) *meta = PictureMeta{};
         try {
-            return decode(s, d, n, meta, r);
+            return decode(s, d, n, meta, r, progress);
         } catch (const WrongSignature& e2) {
             fail(e2.what());
         }
     }
 }
 
-std::vector<uint8_t> encode(Format f, const Image& img, const JpegParams& jp, const PictureMeta* meta) {
+std::vector<uint8_t> encodeReporting(Format f, const Image& img, const JpegParams& jp, const PictureMeta* meta,
+                                     Progress* progress);
+
+// Writers that report nothing on the way say at least that they are done.
+std::vector<uint8_t> encode(Format f, const Image& img, const JpegParams& jp, const PictureMeta* meta,
+                            Progress* progress) {
+    std::vector<uint8_t> bytes = encodeReporting(f, img, jp, meta, progress);
+    if (progress && f != Format::Jpeg && f != Format::Png && f != Format::Tiff)
+        progress->rows(img.height(), img.height());
+    return bytes;
+}
+
+std::vector<uint8_t> encodeReporting(Format f, const Image& img, const JpegParams& jp, const PictureMeta* meta,
+                                     Progress* progress) {
     if (img.empty()) fail("empty picture");
     switch (f) {
         case Format::Jpeg: {
-            std::vector<uint8_t> bytes = writeJpeg(img, JpegWriteOptions{jp.quality, jp.smoothing, jp.optimal, nullptr});
+            std::vector<uint8_t> bytes = writeJpeg(img, JpegWriteOptions{jp.quality, jp.smoothing, jp.optimal, nullptr, progress});
             return meta ? meta::embed(f, std::move(bytes), img, *meta) : bytes;
         }
         case Format::Png: {
-            std::vector<uint8_t> bytes = writePng(img);
+            std::vector<uint8_t> bytes = writePng(img, progress);
             return meta ? meta::embed(f, std::move(bytes), img, *meta) : bytes;
         }
         case Format::Bmp: return writeBmp(img);
         case Format::Gif: return writeGif(img);
-        case Format::Tiff: return writeTiff(img, meta && !meta->icc.empty() ? &meta->icc : nullptr);
+        case Format::Tiff: return writeTiff(img, meta && !meta->icc.empty() ? &meta->icc : nullptr, progress);
         default: break;
     }
     fail("cannot write this picture type");
@@ -171,12 +195,13 @@ std::vector<uint8_t> encode(Format f, const Image& img, const JpegParams& jp, co
 
 namespace {
 
-Image readFromMemory(const std::string& nameForType, const uint8_t* data, size_t size, PictureMeta* meta, Reduction r) {
+Image readFromMemory(const std::string& nameForType, const uint8_t* data, size_t size, PictureMeta* meta, Reduction r,
+                     Progress* progress = nullptr) {
     if (meta) *meta = PictureMeta{};
     if (size == 0 || !data) throw ImageIoError(nameForType, "empty file");
     const std::string ext = lowerExtension(nameForType);
     try {
-        return readAs(readFormatOf(ext), ext, data, size, meta, r);
+        return readAs(readFormatOf(ext), ext, data, size, meta, r, progress);
     } catch (const CodecError& e) {
         if (meta) *meta = PictureMeta{};
         throw ImageIoError(nameForType, e.what());
@@ -193,7 +218,7 @@ Image readFromMemory(const std::string& nameForType, const uint8_t* data, size_t
     }
 }
 
-Image readFile(const std::string& path, PictureMeta* meta, Reduction r) {
+Image readFile(const std::string& path, PictureMeta* meta, Reduction r, Progress* progress = nullptr) {
     if (meta) *meta = PictureMeta{};
     // Only regular files are read, each with a size limit: a device such as /dev/zero never ends,
     // and opening a FIFO waits for a writer that may never come.
@@ -211,7 +236,7 @@ Image readFile(const std::string& path, PictureMeta* meta, Reduction r) {
                                      std::to_string(kMaxFileBytes) + " are read)");
     std::string bytes;
     if (!readFileBytes(path, bytes, size_t(kMaxFileBytes))) throw ImageIoError(path, "cannot read the file");
-    return readFromMemory(path, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), meta, r);
+    return readFromMemory(path, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), meta, r, progress);
 }
 
 }  // namespace
@@ -222,15 +247,29 @@ Image readImageFromMemory(const std::string& nameForType, const uint8_t* data, s
 
 Image readImage(const std::string& path, PictureMeta* meta) { return readFile(path, meta, {}); }
 
+Image readImage(const std::string& path, PictureMeta* meta, Progress* progress) {
+    return readFile(path, meta, {}, progress);
+}
+
+Image readImageFromMemory(const std::string& nameForType, const uint8_t* data, size_t size, PictureMeta* meta,
+                          Progress* progress) {
+    return readFromMemory(nameForType, data, size, meta, {}, progress);
+}
+
 Image readImageScaled(const std::string& path, int minWidth, int minHeight, PictureMeta* meta) {
     return readFile(path, meta, {std::max(minWidth, 1), std::max(minHeight, 1)});
 }
 
 std::vector<uint8_t> encodeImage(const std::string& ext, const Image& img, const JpegParams& jpeg, const PictureMeta* meta) {
+    return encodeImage(ext, img, jpeg, meta, nullptr);
+}
+
+std::vector<uint8_t> encodeImage(const std::string& ext, const Image& img, const JpegParams& jpeg, const PictureMeta* meta,
+                                 Progress* progress) {
     const Format f = writeFormatOf(ext);
     if (f == Format::None) throw ImageIoError("." + ext, "cannot write pictures of this type");
     try {
-        return encode(f, img, jpeg, meta);
+        return encode(f, img, jpeg, meta, progress);
     } catch (const CodecError& e) {
         throw ImageIoError("." + ext, e.what());
     } catch (const std::bad_alloc&) {
@@ -239,6 +278,11 @@ std::vector<uint8_t> encodeImage(const std::string& ext, const Image& img, const
 }
 
 void writeImage(const std::string& path, const Image& img, const JpegParams& jpeg, const PictureMeta* meta) {
+    writeImage(path, img, jpeg, meta, nullptr);
+}
+
+void writeImage(const std::string& path, const Image& img, const JpegParams& jpeg, const PictureMeta* meta,
+                Progress* progress) {
     const std::string ext = lowerExtension(path);
     const Format f = writeFormatOf(ext);
     if (f == Format::None)
@@ -246,7 +290,7 @@ void writeImage(const std::string& path, const Image& img, const JpegParams& jpe
                                              : "cannot write pictures of type '." + ext + "'");
     std::vector<uint8_t> bytes;
     try {
-        bytes = encode(f, img, jpeg, meta);
+        bytes = encode(f, img, jpeg, meta, progress);
     } catch (const CodecError& e) {
         throw ImageIoError(path, e.what());
     } catch (const std::bad_alloc&) {

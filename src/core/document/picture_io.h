@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/base/image.h"
+#include "core/base/progress.h"
 
 namespace vx::document {
 
@@ -74,6 +75,17 @@ void writeImage(const std::string& path, const Image& img, const JpegParams& jpe
 /// Encode to bytes in the format `ext` names (no dot, lower case); errors name ".ext".
 std::vector<uint8_t> encodeImage(const std::string& ext, const Image& img, const JpegParams& jpeg = {},
                                  const PictureMeta* meta = nullptr);
+
+// The same with a Progress that hears the rows as they are decoded or encoded: JPEG, PNG and TIFF
+// report as they go, the other formats once at the end. Reports are sparing (when the percentage
+// moves), go only up, end at the total, and never change the picture or a byte of the file.
+Image readImage(const std::string& path, PictureMeta* meta, Progress* progress);
+Image readImageFromMemory(const std::string& nameForType, const uint8_t* data, size_t size, PictureMeta* meta,
+                          Progress* progress);
+void writeImage(const std::string& path, const Image& img, const JpegParams& jpeg, const PictureMeta* meta,
+                Progress* progress);
+std::vector<uint8_t> encodeImage(const std::string& ext, const Image& img, const JpegParams& jpeg,
+                                 const PictureMeta* meta, Progress* progress);
 
 bool canReadExtension(const std::string& ext);
 bool canWriteExtension(const std::string& ext);

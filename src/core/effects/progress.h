@@ -4,31 +4,14 @@
 #include <algorithm>
 
 #include "core/base/parallel.h"
+#include "core/base/progress.h"
 
 namespace vx::effects {
 
-/// Called from the thread that runs the effect only, never from a worker.
-struct Progress {
-    virtual ~Progress() = default;
-    /// `done` rows of `total` are finished (the bar's position and maximum).
-    virtual void rows(int done, int total) = 0;
-    /// The run is over: the bar goes back to position 0 of 100 and is hidden.
-    virtual void finished() {}
-};
-
-/// Ends a run's progress on every way out of the routine.
-class ProgressScope {
-public:
-    explicit ProgressScope(Progress* p) : p_(p) {}
-    ~ProgressScope() {
-        if (p_) p_->finished();
-    }
-    ProgressScope(const ProgressScope&) = delete;
-    ProgressScope& operator=(const ProgressScope&) = delete;
-
-private:
-    Progress* p_;
-};
+// The Progress interface lives in core/base so that the picture readers and writers, which the
+// effects build on, can report to the same bar.
+using Progress = vx::Progress;
+using ProgressScope = vx::ProgressScope;
 
 /// forEachRow, cut into bands of rows so that the calling thread can report progress between
 /// them. Without a Progress it is one plain forEachRow. rowFn(y) writes row y only.

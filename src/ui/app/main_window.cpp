@@ -583,9 +583,9 @@ void MainWindow::restoreSource() {
         if (doc_.sourcePath().empty()) {
             doc_.restoreSource();
         } else {
-            auto [picture, meta] = backgroundWork().run([file = doc_.sourcePath()](vx::effects::Progress*) {
+            auto [picture, meta] = backgroundWork().run([file = doc_.sourcePath()](vx::effects::Progress* progress) {
                 vx::document::PictureMeta m;
-                vx::Image img = vx::document::readImage(file, &m);
+                vx::Image img = vx::document::readImage(file, &m, progress);
                 return std::pair<vx::Image, vx::document::PictureMeta>(std::move(img), std::move(m));
             });
             doc_.restoreSourceWith(std::move(picture), std::move(meta));

@@ -62,9 +62,9 @@ bool DocumentFiles::openFile(const QString& path, bool addToRecent) {
     try {
         // Read on a worker while the window stays painted; the document then changes in one step.
         const std::string file = path.toStdString();
-        auto [picture, meta] = backgroundWork().run([file](vx::effects::Progress*) {
+        auto [picture, meta] = backgroundWork().run([file](vx::effects::Progress* progress) {
             vx::document::PictureMeta m;
-            vx::Image img = vx::document::readImage(file, &m);
+            vx::Image img = vx::document::readImage(file, &m, progress);
             return std::pair<vx::Image, vx::document::PictureMeta>(std::move(img), std::move(m));
         });
         doc_.adoptPicture(file, std::move(picture), std::move(meta));
@@ -98,8 +98,8 @@ bool DocumentFiles::save() {
         // Written on a worker from copies, so the window stays painted and nothing can change them.
         // A JPEG keeps the photo's EXIF (orientation reset, thumbnail made anew).
         backgroundWork().run([file = name.toStdString(), img = doc_.workingImage(), params,
-                              meta = doc_.pictureMeta()](vx::effects::Progress*) {
-            vx::document::writeImage(file, img, params, &meta);
+                              meta = doc_.pictureMeta()](vx::effects::Progress* progress) {
+            vx::document::writeImage(file, img, params, &meta, progress);
         });
     } catch (const std::exception& e) {
         showError(QStringLiteral("Obrázek nelze uložit do souboru „%1“.").arg(QDir::toNativeSeparators(name)), e);

@@ -128,9 +128,10 @@ void JpegOptimiseDialog::compress() {
     try {
         // Compressed and read back on a worker: a large photo takes a moment. Reading the bytes back
         // shows the picture exactly as the file will hold it.
-        auto [bytes, back] = backgroundWork().run([src = source_, p = params()](vx::effects::Progress*) {
-            std::vector<uint8_t> b = vx::document::encodeImage("jpg", src, p);
-            vx::Image img = vx::document::readImageFromMemory("compressed.jpg", b.data(), b.size());
+        auto [bytes, back] = backgroundWork().run([src = source_, p = params()](vx::effects::Progress* progress) {
+            vx::ProgressPart compressing(progress, 0, 2), reading(progress, 1, 2);
+            std::vector<uint8_t> b = vx::document::encodeImage("jpg", src, p, nullptr, compressing.get());
+            vx::Image img = vx::document::readImageFromMemory("compressed.jpg", b.data(), b.size(), nullptr, reading.get());
             return std::pair<std::vector<uint8_t>, vx::Image>(std::move(b), std::move(img));
         });
         compressed_ = std::move(back);
@@ -152,8 +153,8 @@ void JpegOptimiseDialog::saveClick() {
     }
     if (!name.endsWith(QStringLiteral(".jpg"), Qt::CaseInsensitive)) name += QStringLiteral(".jpg");
     try {
-        backgroundWork().run([file = name.toStdString(), src = source_, p = params()](vx::effects::Progress*) {
-            vx::document::writeImage(file, src, p);
+        backgroundWork().run([file = name.toStdString(), src = source_, p = params()](vx::effects::Progress* progress) {
+            vx::document::writeImage(file, src, p, nullptr, progress);
         });
     } catch (const std::exception& e) {
         prompts().error(this, windowTitle(), QString::fromStdString(e.what()));

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.h"
+#include "ui/document/jpeg_quality_dialog.h"
 #include "ui/editor/editor_page.h"
 #include "ui/widgets/background_work.h"
 
@@ -19,6 +20,8 @@ struct LoopWatch {
     int ticks = 0;             // the timer fired this often during the work
     int shownTicks = 0;        // ... with `WAIT` visible
     bool reachedEnd = false;   // `WAIT` stood at its maximum at some moment
+    int maximum = 0;           // the largest maximum `WAIT` showed (0: only that work runs)
+    int intermediate = 0;      // values shown between the start and the maximum
     int workStarted = 0, workFinished = 0;
 };
 
@@ -42,6 +45,10 @@ struct BackgroundWorkTest : AppFixture {
         QProgressBar* bar = wait();
         auto endSeen = QObject::connect(bar, &QProgressBar::valueChanged, [&w, bar](int v) {
             if (bar->isVisible() && bar->maximum() > 0 && v == bar->maximum()) w.reachedEnd = true;
+            if (bar->isVisible() && bar->maximum() > 0) {
+                w.maximum = std::max(w.maximum, bar->maximum());
+                w.intermediate += v > 0 && v < bar->maximum();
+            }
         });
         auto started = QObject::connect(&vx::ui::backgroundWork(), &vx::ui::BackgroundWork::started, [&w] { ++w.workStarted; });
         auto finished = QObject::connect(&vx::ui::backgroundWork(), &vx::ui::BackgroundWork::finished, [&w] { ++w.workFinished; });
@@ -88,6 +95,38 @@ TEST_F(BackgroundWorkTest, SavingA24MegapixelPhotoKeepsTheLoopRunningAndWaitReac
     EXPECT_EQ(back.width(), kWidth);
     EXPECT_EQ(back.height(), kHeight);
     EXPECT_EQ(back.at(5999, 3999), form->document().workingImage().at(5999, 3999));
+}
+
+// The picture files report their rows: saving and opening a 24-megapixel photo shows `WAIT` with
+// a real maximum, moving through values on the way, not only a busy bar.
+TEST_F(BackgroundWorkTest, SavingAndOpeningA24MegapixelPhotoShowsWaitAdvancing) {
+    openBigPhoto();
+    for (const char* type : {"JPEG", "PNG"}) {
+        SCOPED_TRACE(type);
+        const vx::Image photo = form->document().workingImage();
+        const bool jpeg = std::string(type) == "JPEG";
+        saveAnswer = QString::fromStdString(home + (jpeg ? "/big.jpg" : "/big.png"));
+        if (jpeg)
+            whenModal<vx::ui::JpegQualityDialog>([](vx::ui::JpegQualityDialog* d) { d->findChild<QPushButton*>("sButton1")->click(); });
+        bool saved = false;
+        const LoopWatch save = watch([&] { saved = form->files().exportAs(type); });
+        ASSERT_TRUE(saved) << errors.join("; ").toStdString();
+        EXPECT_GE(save.maximum, kHeight) << "WAIT showed no measure while the photo was written";
+        EXPECT_GT(save.intermediate, 0) << "WAIT did not move while the photo was written";
+        EXPECT_TRUE(save.reachedEnd);
+
+        bool opened = false;
+        const LoopWatch open = watch([&] { opened = form->files().openFile(saveAnswer); });
+        ASSERT_TRUE(opened) << errors.join("; ").toStdString();
+        EXPECT_GE(open.maximum, kHeight) << "WAIT showed no measure while the photo was read";
+        EXPECT_GT(open.intermediate, 0) << "WAIT did not move while the photo was read";
+        EXPECT_TRUE(open.reachedEnd);
+        EXPECT_FALSE(wait()->isVisible());
+        EXPECT_EQ(form->document().workingImage().width(), kWidth);
+        if (!jpeg) {
+            EXPECT_TRUE(sameImage(photo, form->document().workingImage(), "PNG read back"));
+        }
+    }
 }
 
 TEST_F(BackgroundWorkTest, EditorApplyOnA24MegapixelPhotoKeepsTheLoopRunningAndMakesOneStep) {
