@@ -93,6 +93,8 @@ void applyAccentFrame(document::Document& doc, const AccentSettings& s, effects:
     doc.beginUndoable(kAccentUndoCaption);
     doc.setWorkingImage(std::move(accented));
     doc.requestRepaint();
+    // The picture shown before may have been larger (a frame tried first): fit the photo again.
+    doc.requestFit();
 }
 
 }  // namespace vx::decor

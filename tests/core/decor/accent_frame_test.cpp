@@ -185,8 +185,15 @@ TEST(AccentFrame, BlackAndWhitePictureGetsItsBandInColour) {
     EXPECT_EQ(img.at(50, 30), rgb(255, 255, 255));
 }
 
+struct FitCounter : document::DocumentObserver {
+    int fits = 0;
+    void requestFit() override { ++fits; }
+};
+
 TEST(AccentFrameApply, StartsFromTheBaseCopyWithOneUndoStep) {
     document::Document doc;
+    FitCounter fit;
+    doc.addObserver(&fit);
     const Image photo = test::noiseImage(200, 150, 4);
     doc.setWorkingImage(photo);
     doc.commitToBase();
@@ -200,6 +207,9 @@ TEST(AccentFrameApply, StartsFromTheBaseCopyWithOneUndoStep) {
     EXPECT_TRUE(doc.workingImage().sameAs(once));
     ASSERT_TRUE(doc.undo());
     EXPECT_TRUE(doc.workingImage().sameAs(photo));
+    // Each apply fits the view to the photo again, whatever size the view showed before.
+    EXPECT_EQ(fit.fits, 2);
+    doc.removeObserver(&fit);
 }
 
 }  // namespace
