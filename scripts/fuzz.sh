@@ -32,7 +32,9 @@ for entry in fuzz_read_image:65536 fuzz_ini:65536 fuzz_settings:1048576 fuzz_cli
   dict=()
   if [ -f "fuzz/$target.dict" ]; then dict=(-dict="fuzz/$target.dict"); fi
   echo "== $target for ${SECONDS_EACH}s"
+  # The same suppressions as the sanitizer test runs: leaks kept by system libraries, never ours.
   ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
     "$bin" -seed="${VX_FUZZ_SEED:-1}" -max_total_time="$SECONDS_EACH" -timeout=60 -rss_limit_mb=4096 \
            -max_len="$max_len" "${dict[@]}" -artifact_prefix="$artifacts/" -print_final_stats=1 \
            "$work" "fuzz/corpus/$target" > "$BUILD/fuzz-$target.log" 2>&1
