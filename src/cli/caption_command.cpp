@@ -179,13 +179,7 @@ int runCaptionCommand(const std::vector<std::string>& args, std::ostream&, std::
     // ends, unless the command line gave the box.
     if (!r.haveBox) caption.fitToText();
     ui::burnCaptions(img, {&caption});
-    try {
-        document::writeImage(r.out, img, outputJpeg());
-    } catch (const document::ImageIoError& e) {
-        err << "vexlane-cli: cannot write " << oneLine(e.what()) << "\n";
-        return 1;
-    }
-    return 0;
+    return writeResult(r.out, img, outputJpeg(), err);
 }
 
 }  // namespace vx::cli

@@ -155,15 +155,6 @@ std::vector<std::string> takeJpegOptions(const std::vector<std::string>& a) {
     return rest;
 }
 
-int writeOutput(const std::string& path, const Image& img, const document::JpegParams& jp, std::ostream& err) {
-    try {
-        document::writeImage(path, img, jp);
-    } catch (const document::ImageIoError& e) {
-        err << "vexlane-cli: cannot write " << oneLine(e.what()) << "\n";
-        return kFileError;
-    }
-    return kOk;
-}
 
 int runConvert(const std::vector<std::string>& a, std::ostream& err, bool parseOnly) {
     std::vector<std::string> pos;
@@ -188,7 +179,7 @@ int runConvert(const std::vector<std::string>& a, std::ostream& err, bool parseO
         err << "vexlane-cli: cannot read " << oneLine(e.what()) << "\n";
         return kFileError;
     }
-    return writeOutput(pos[1], img, jp, err);
+    return writeResult(pos[1], img, jp, err);
 }
 
 int runOp(const std::vector<std::string>& a, std::ostream& err, bool parseOnly) {
@@ -255,7 +246,7 @@ int runOp(const std::vector<std::string>& a, std::ostream& err, bool parseOnly) 
     } catch (const std::out_of_range& e) {
         throw UsageError{std::string(op->name) + ": " + oneLine(e.what())};
     }
-    return writeOutput(pos[1], img, jp, err);
+    return writeResult(pos[1], img, jp, err);
 }
 
 int dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool parseOnly) {

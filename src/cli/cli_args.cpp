@@ -1,5 +1,7 @@
 #include "cli_args.h"
 
+#include <ostream>
+
 #include <charconv>
 
 #include "core/imageops/registry.h"
@@ -24,6 +26,16 @@ document::JpegParams g_outputJpeg = defaultJpegParams();
 
 const document::JpegParams& outputJpeg() { return g_outputJpeg; }
 void setOutputJpeg(const document::JpegParams& jp) { g_outputJpeg = jp; }
+
+int writeResult(const std::string& path, const Image& img, const document::JpegParams& jpeg, std::ostream& err) {
+    try {
+        document::writeImage(path, img, jpeg);
+    } catch (const document::ImageIoError& e) {
+        err << "vexlane-cli: cannot write " << oneLine(e.what()) << "\n";
+        return 1;
+    }
+    return 0;
+}
 
 document::JpegParams defaultJpegParams() {
     document::JpegParams jp;

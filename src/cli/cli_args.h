@@ -1,6 +1,7 @@
 #pragma once
 // Option values that every command of vexlane-cli reads the same way.
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,10 @@ bool readJpegOption(const std::vector<std::string>& args, size_t& i, document::J
 /// them out of the words before the command sees them and keeps them here for its write.
 const document::JpegParams& outputJpeg();
 void setOutputJpeg(const document::JpegParams& jp);
+
+/// Writes a command's result; a write error is reported on `err` naming the file. Returns the exit
+/// status: 0 written, 1 file error.
+int writeResult(const std::string& path, const Image& img, const document::JpegParams& jpeg, std::ostream& err);
 
 /// A message as one line, whatever a library or an argument put into its text: line breaks
 /// become spaces.

@@ -146,15 +146,7 @@ bool loadDocument(const std::string& in, Bgr background, document::Document& doc
     return true;
 }
 
-int save(const std::string& out, const Image& img, std::ostream& err) {
-    try {
-        document::writeImage(out, img, outputJpeg());
-    } catch (const document::ImageIoError& e) {
-        err << "vexlane-cli: cannot write " << oneLine(e.what()) << "\n";
-        return kFileError;
-    }
-    return kOk;
-}
+int save(const std::string& out, const Image& img, std::ostream& err) { return writeResult(out, img, outputJpeg(), err); }
 
 void requireWritable(const std::string& out) {
     if (!document::canWriteExtension(lowerExtension(out))) throw Usage{"cannot write the format of " + out};

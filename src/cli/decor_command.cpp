@@ -183,13 +183,7 @@ int runDecor(const std::vector<std::string>& args, std::ostream& err, bool parse
         err << "vexlane-cli: cannot read " << oneLine(e.what()) << "\n";
         return kFileError;
     }
-    try {
-        document::writeImage(pos[1], doc.workingImage(), outputJpeg());
-    } catch (const document::ImageIoError& e) {
-        err << "vexlane-cli: cannot write " << oneLine(e.what()) << "\n";
-        return kFileError;
-    }
-    return kOk;
+    return writeResult(pos[1], doc.workingImage(), outputJpeg(), err);
 }
 
 }  // namespace

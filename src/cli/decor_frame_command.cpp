@@ -88,13 +88,7 @@ int runOnFiles(const std::string& in, const std::string& out, std::ostream& err,
         err << "vexlane-cli: " << oneLine(e.what()) << "\n";
         return kUsage;
     }
-    try {
-        document::writeImage(out, img, outputJpeg());
-    } catch (const document::ImageIoError& e) {
-        err << "vexlane-cli: cannot write " << oneLine(e.what()) << "\n";
-        return kFileError;
-    }
-    return kOk;
+    return writeResult(out, img, outputJpeg(), err);
 }
 
 void checkOutput(const std::string& out) {

@@ -46,13 +46,7 @@ void loadScene(document::Document& doc, const std::string& in, const SceneOption
 }
 
 int writeScene(const document::Document& doc, const std::string& out, std::ostream& err) {
-    try {
-        document::writeImage(out, doc.workingImage(), outputJpeg());
-    } catch (const document::ImageIoError& e) {
-        err << "vexlane-cli: cannot write " << oneLine(e.what()) << "\n";
-        return kFileError;
-    }
-    return kOk;
+    return writeResult(out, doc.workingImage(), outputJpeg(), err);
 }
 
 int runScene(std::ostream& err, const std::function<int()>& body) {
