@@ -8,6 +8,7 @@
 #include "core/base/file_util.h"
 #include "core/base/parallel.h"
 #include "core/base/random.h"
+#include "core/document/picture_convert.h"
 #include "core/document/picture_io.h"
 #include "core/imageops/registry.h"
 #include "cli_args.h"
@@ -172,14 +173,13 @@ int runConvert(const std::vector<std::string>& a, std::ostream& err, bool parseO
     if (pos.size() != 2) throw UsageError{"convert needs IN and OUT"};
     if (!document::canWriteExtension(lowerExtension(pos[1]))) throw UsageError{"cannot write the format of " + pos[1]};
     if (parseOnly) return kOk;
-    Image img;
     try {
-        img = readInput(pos[0]);
-    } catch (const document::ImageIoError& e) {
-        err << "vexlane-cli: cannot read " << oneLine(e.what()) << "\n";
+        document::convertPicture(pos[0], pos[1], jp);
+    } catch (const document::ConvertError& e) {
+        err << "vexlane-cli: cannot " << (e.whileReading() ? "read " : "write ") << oneLine(e.what()) << "\n";
         return kFileError;
     }
-    return writeResult(pos[1], img, jp, err);
+    return kOk;
 }
 
 int runOp(const std::vector<std::string>& a, std::ostream& err, bool parseOnly) {

@@ -4,12 +4,15 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include <jpeglib.h>
 #include <jerror.h>
 
 #include "codec_common.h"
+#include "codec_jpeg_bands.h"
 #include "exif_jpeg.h"
 #include "picture_meta.h"
 
@@ -188,9 +191,10 @@ void cmykRowToBgr(const uint8_t* s, uint8_t* d, int w, bool inverted) {
     }
 }
 
-// The decoding itself. libjpeg may longjmp out of here, so nothing in this frame has a destructor.
-void decompressInto(jpeg_decompress_struct* cinfo, const uint8_t* data, size_t n, Image* img,
-                    std::vector<uint8_t>* rowBuf, std::vector<uint8_t>* exifOut, int minWidth, int minHeight) {
+// Reads the headers and sets up the decompressor. libjpeg may longjmp out of here, so nothing in
+// this frame is alive with a destructor while libjpeg runs.
+void startDecompress(jpeg_decompress_struct* cinfo, const uint8_t* data, size_t n, std::vector<uint8_t>* exifOut,
+                     int minWidth, int minHeight) {
     jpeg_mem_src(cinfo, data, static_cast<unsigned long>(n));
     jpeg_save_markers(cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(cinfo, TRUE);
@@ -205,9 +209,8 @@ void decompressInto(jpeg_decompress_struct* cinfo, const uint8_t* data, size_t n
     bool turned = false;  // the upright picture's sides are the stored ones swapped
     for (jpeg_saved_marker_ptr m = cinfo->marker_list; m; m = m->next)
         if (m->marker == JPEG_APP0 + 1 && m->data_length >= 6 && std::memcmp(m->data, "Exif\0\0", 6) == 0) {
-            if (exifOut) exifOut->assign(m->data, m->data + m->data_length);
-            if (minWidth > 0 || minHeight > 0)
-                turned = meta::orientationOf(std::vector<uint8_t>(m->data, m->data + m->data_length)) >= 5;
+            exifOut->assign(m->data, m->data + m->data_length);
+            if (minWidth > 0 || minHeight > 0) turned = meta::orientationOf(*exifOut) >= 5;
             break;
         }
     // A reduced picture straight from the coefficients: the largest of 1/8, 1/4, 1/2 that still
@@ -226,25 +229,107 @@ void decompressInto(jpeg_decompress_struct* cinfo, const uint8_t* data, size_t n
     else if (cinfo->jpeg_color_space == JCS_GRAYSCALE) cinfo->out_color_space = JCS_GRAYSCALE;
     else cinfo->out_color_space = JCS_EXT_BGR;
     jpeg_start_decompress(cinfo);
+}
+
+// Rows straight into the picture when libjpeg gives B,G,R; through one row otherwise.
+void readRows(jpeg_decompress_struct* cinfo, Image* img, int firstRow, int count, uint8_t* rowBuf) {
     const int w = int(cinfo->output_width);
-    img->reset(w, int(cinfo->output_height));
     const int comps = cinfo->output_components;
-    if (comps != 3) rowBuf->resize(mulSize(size_t(w), size_t(comps)));
-    while (cinfo->output_scanline < cinfo->output_height) {
-        const int y = int(cinfo->output_scanline);
-        JSAMPROW rowPtr = comps == 3 ? img->row(y) : rowBuf->data();
-        jpeg_read_scanlines(cinfo, &rowPtr, 1);
-        uint8_t* d = img->row(y);
+    for (int i = 0; i < count;) {
+        uint8_t* d = img->row(firstRow + i);
+        if (comps == 3) {
+            // Several rows a call: libjpeg then hands over whole row groups without staging them.
+            JSAMPROW rows[16];
+            const int k = std::min(count - i, 16);
+            for (int j = 0; j < k; ++j) rows[j] = img->row(firstRow + i + j);
+            i += int(jpeg_read_scanlines(cinfo, rows, JDIMENSION(k)));
+            continue;
+        }
+        JSAMPROW rowPtr = rowBuf;
+        i += int(jpeg_read_scanlines(cinfo, &rowPtr, 1));
         if (comps == 1) {
-            for (int x = 0; x < w; ++x) d[3 * x] = d[3 * x + 1] = d[3 * x + 2] = (*rowBuf)[size_t(x)];
-        } else if (comps == 4) {
-            cmykRowToBgr(rowBuf->data(), d, w, cinfo->saw_Adobe_marker);
+            for (int x = 0; x < w; ++x) d[3 * x] = d[3 * x + 1] = d[3 * x + 2] = rowBuf[x];
+        } else {
+            cmykRowToBgr(rowBuf, d, w, cinfo->saw_Adobe_marker);
         }
     }
-    jpeg_finish_decompress(cinfo);
 }
 
 }  // namespace
+
+struct JpegBandReader::State {
+    jpeg_decompress_struct cinfo{};
+    ErrorMgr err{};
+    RowReporter rows;
+    ProgressMgr progress;
+    std::vector<uint8_t> rowBuf, exif;
+    bool live = false;  ///< cinfo holds libjpeg's memory
+    int storedComponents = 0;
+
+    explicit State(Progress* p) : rows(p) {}
+    ~State() { destroy(); }
+    void destroy() {
+        if (live) jpeg_destroy_decompress(&cinfo);
+        live = false;
+    }
+    [[noreturn]] void failed() {
+        destroy();
+        if (err.reason[0]) fail(err.reason);
+        fail(std::string("bad JPEG data: ") + err.message);
+    }
+};
+
+JpegBandReader::JpegBandReader(const uint8_t* data, size_t n, int minWidth, int minHeight, Progress* progress)
+    : s_(std::make_unique<State>(progress)) {
+    if (n < 3 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF) throw WrongSignature("not a JPEG file");
+    checkOutline(outline(data, n), n);
+    State& s = *s_;
+    s.err.reason[0] = 0;
+    s.cinfo.err = jpeg_std_error(&s.err.pub);
+    s.err.pub.error_exit = onError;
+    s.err.pub.emit_message = onMessage;
+    s.progress.pub.progress_monitor = onProgress;
+    s.progress.rows = &s.rows;
+    if (setjmp(s.err.jump)) s.failed();
+    jpeg_create_decompress(&s.cinfo);
+    s.live = true;
+    s.cinfo.progress = &s.progress.pub;
+    try {
+        startDecompress(&s.cinfo, data, n, &s.exif, minWidth, minHeight);
+    } catch (...) {
+        s.destroy();
+        throw;
+    }
+    s.storedComponents = s.cinfo.num_components;
+    if (s.cinfo.output_components != 3) s.rowBuf.resize(mulSize(size_t(s.cinfo.output_width), size_t(s.cinfo.output_components)));
+}
+
+JpegBandReader::~JpegBandReader() = default;
+
+int JpegBandReader::width() const { return int(s_->cinfo.output_width); }
+int JpegBandReader::height() const { return int(s_->cinfo.output_height); }
+int JpegBandReader::storedComponents() const { return s_->storedComponents; }
+const std::vector<uint8_t>& JpegBandReader::exif() const { return s_->exif; }
+int JpegBandReader::rowsRead() const { return int(s_->cinfo.output_scanline); }
+
+void JpegBandReader::read(Image& into, int firstRow, int count) {
+    State& s = *s_;
+    if (!s.live) fail("JPEG decoder already stopped");
+    if (count < 0 || int64_t(s.cinfo.output_scanline) + count > int64_t(s.cinfo.output_height) || into.width() != width() ||
+        !into.is24Bit() || firstRow < 0 || firstRow + count > into.height())
+        fail("JPEG rows asked for out of range");
+    if (setjmp(s.err.jump)) s.failed();
+    readRows(&s.cinfo, &into, firstRow, count, s.rowBuf.data());
+}
+
+void JpegBandReader::finish() {
+    State& s = *s_;
+    if (!s.live) fail("JPEG decoder already stopped");
+    if (setjmp(s.err.jump)) s.failed();
+    jpeg_finish_decompress(&s.cinfo);
+    s.rows.complete(s.cinfo.output_height);
+    s.destroy();
+}
 
 Image readJpeg(const uint8_t* data, size_t n, std::vector<uint8_t>* exifOut) {
     return readJpegScaled(data, n, exifOut, 0, 0);
@@ -252,52 +337,20 @@ Image readJpeg(const uint8_t* data, size_t n, std::vector<uint8_t>* exifOut) {
 
 Image readJpegScaled(const uint8_t* data, size_t n, std::vector<uint8_t>* exifOut, int minWidth, int minHeight,
                      Progress* progressOut) {
-    if (n < 3 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF) throw WrongSignature("not a JPEG file");
-    // Everything the error path touches lives before setjmp and in memory.
-    Image img;
-    std::vector<uint8_t> rowBuf;
-    checkOutline(outline(data, n), n);
-    jpeg_decompress_struct cinfo;
-    ErrorMgr err;
-    err.reason[0] = 0;
-    cinfo.err = jpeg_std_error(&err.pub);
-    err.pub.error_exit = onError;
-    err.pub.emit_message = onMessage;
-    RowReporter rows(progressOut);
-    ProgressMgr progress;
-    progress.pub.progress_monitor = onProgress;
-    progress.rows = &rows;
-    if (setjmp(err.jump)) {
-        jpeg_destroy_decompress(&cinfo);
-        if (err.reason[0]) fail(err.reason);
-        fail(std::string("bad JPEG data: ") + err.message);
-    }
-    jpeg_create_decompress(&cinfo);
-    cinfo.progress = &progress.pub;
-    try {
-        decompressInto(&cinfo, data, n, &img, &rowBuf, exifOut, minWidth, minHeight);
-    } catch (...) {
-        jpeg_destroy_decompress(&cinfo);
-        throw;
-    }
-    jpeg_destroy_decompress(&cinfo);
-    rows.complete(img.height());
+    JpegBandReader reader(data, n, minWidth, minHeight, progressOut);
+    Image img(reader.width(), reader.height());
+    reader.read(img, 0, img.height());
+    reader.finish();
+    if (exifOut) *exifOut = reader.exif();
     return img;
 }
 
 namespace {
 
-struct CompressJob {
-    const Image* img;
-    const JpegWriteOptions* o;
-    bool grey;                  ///< every pixel has B = G = R: one component is stored
-    std::vector<uint8_t>* row;  ///< one grey row
-};
-
 // A grey picture needs one component: a third of the data to transform and code, and what a
 // reader shows as greyscale.
-bool allGrey(const Image& img) {
-    for (int y = 0; y < img.height(); ++y) {
+bool allGrey(const Image& img, int firstRow, int count) {
+    for (int y = firstRow; y < firstRow + count; ++y) {
         const uint8_t* s = img.row(y);
         unsigned diff = 0;
         for (int x = 0; x < img.width(); ++x) diff |= unsigned(s[3 * x] ^ s[3 * x + 1]) | unsigned(s[3 * x] ^ s[3 * x + 2]);
@@ -308,68 +361,200 @@ bool allGrey(const Image& img) {
 
 void onCompressProgress(j_common_ptr c) { reportProgress(c, reinterpret_cast<j_compress_ptr>(c)->image_height); }
 
-// Everything between setjmp and the end lives in memory the longjmp cannot clobber.
-void compressRows(jpeg_compress_struct* cinfo, const CompressJob* job) {
-    const Image& img = *job->img;
-    cinfo->image_width = JDIMENSION(img.width());
-    cinfo->image_height = JDIMENSION(img.height());
-    cinfo->input_components = job->grey ? 1 : 3;
-    cinfo->in_color_space = job->grey ? JCS_GRAYSCALE : JCS_EXT_BGR;
+// The encoder's output in one growing block: realloc moves large blocks by remapping pages, and
+// pages never written cost nothing, so the first guess may be generous.
+struct GrowingDest {
+    jpeg_destination_mgr pub{};
+    uint8_t* data = nullptr;
+    size_t capacity = 0;
+    size_t guess = 0;
+
+    static void init(j_compress_ptr c) {
+        auto* d = reinterpret_cast<GrowingDest*>(c->dest);
+        d->capacity = std::max<size_t>(d->guess, 65536);
+        d->data = static_cast<uint8_t*>(std::malloc(d->capacity));
+        if (!d->data) ERREXIT1(c, JERR_OUT_OF_MEMORY, 0);
+        d->pub.next_output_byte = d->data;
+        d->pub.free_in_buffer = d->capacity;
+    }
+    static boolean empty(j_compress_ptr c) {
+        auto* d = reinterpret_cast<GrowingDest*>(c->dest);
+        const size_t used = d->capacity;  // libjpeg calls this with the whole block full
+        auto* grown = static_cast<uint8_t*>(std::realloc(d->data, used * 2));
+        if (!grown) ERREXIT1(c, JERR_OUT_OF_MEMORY, 1);
+        d->data = grown;
+        d->capacity = used * 2;
+        d->pub.next_output_byte = d->data + used;
+        d->pub.free_in_buffer = d->capacity - used;
+        return TRUE;
+    }
+    static void term(j_compress_ptr) {}
+    size_t size() const { return capacity - pub.free_in_buffer; }
+};
+
+}  // namespace
+
+struct JpegBandWriter::State {
+    jpeg_compress_struct cinfo{};
+    ErrorMgr err{};
+    RowReporter rows;
+    ProgressMgr progress;
+    GrowingDest dest;
+    JpegWriteOptions options;
+    int width, height;
+    bool live = false, started = false;
+    int rowsGiven = 0;
+    std::vector<uint8_t> heldGrey;  ///< grey rows held back, one byte a pixel
+    int heldRows = 0;
+    std::vector<uint8_t> row;       ///< one grey row, or one grey row widened to B,G,R
+
+    State(int w, int h, const JpegWriteOptions& o) : rows(o.progress), options(o), width(w), height(h) {}
+    ~State() { destroy(); }
+    void destroy() {
+        if (live) jpeg_destroy_compress(&cinfo);
+        live = false;
+        std::free(dest.data);
+        dest.data = nullptr;
+    }
+    [[noreturn]] void failed() {
+        destroy();
+        fail(std::string("JPEG encoder: ") + err.message);
+    }
+};
+
+namespace {
+
+// libjpeg may longjmp out of these; the frames hold nothing with a destructor.
+void startCompress(jpeg_compress_struct* cinfo, const JpegWriteOptions& o, int width, int height, bool grey) {
+    cinfo->image_width = JDIMENSION(width);
+    cinfo->image_height = JDIMENSION(height);
+    cinfo->input_components = grey ? 1 : 3;
+    cinfo->in_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGR;
     jpeg_set_defaults(cinfo);
-    jpeg_set_quality(cinfo, std::clamp(job->o->quality, 1, 100), TRUE);
-    cinfo->smoothing_factor = std::clamp(job->o->smoothing, 0, 100);
-    cinfo->optimize_coding = job->o->optimal ? TRUE : FALSE;
-    const std::vector<uint8_t>* exif = job->o->exif;
+    jpeg_set_quality(cinfo, std::clamp(o.quality, 1, 100), TRUE);
+    cinfo->smoothing_factor = std::clamp(o.smoothing, 0, 100);
+    cinfo->optimize_coding = o.optimal ? TRUE : FALSE;
+    const std::vector<uint8_t>* exif = o.exif;
     const bool withExif = exif && !exif->empty() && exif->size() <= 65533;
     // An EXIF file has its APP1 right after the start marker, in place of the JFIF header.
     if (withExif) cinfo->write_JFIF_header = FALSE;
     jpeg_start_compress(cinfo, TRUE);
     if (withExif) jpeg_write_marker(cinfo, JPEG_APP0 + 1, exif->data(), unsigned(exif->size()));
-    while (cinfo->next_scanline < cinfo->image_height) {
-        const uint8_t* s = img.row(int(cinfo->next_scanline));
-        JSAMPROW rowPtr = const_cast<uint8_t*>(s);
-        if (job->grey) {
-            uint8_t* g = job->row->data();
-            for (int x = 0; x < img.width(); ++x) g[x] = s[3 * x];
-            rowPtr = g;
-        }
-        jpeg_write_scanlines(cinfo, &rowPtr, 1);
+}
+
+void writeColourRows(jpeg_compress_struct* cinfo, const Image& band, int firstRow, int count) {
+    for (int i = 0; i < count;) {
+        JSAMPROW rows[16];
+        const int k = std::min(count - i, 16);
+        for (int j = 0; j < k; ++j) rows[j] = const_cast<uint8_t*>(band.row(firstRow + i + j));
+        i += int(jpeg_write_scanlines(cinfo, rows, JDIMENSION(k)));
     }
-    jpeg_finish_compress(cinfo);
+}
+
+void writeGreyRows(jpeg_compress_struct* cinfo, const Image& band, int firstRow, int count, uint8_t* row) {
+    for (int i = 0; i < count; ++i) {
+        const uint8_t* s = band.row(firstRow + i);
+        for (int x = 0; x < band.width(); ++x) row[x] = s[3 * x];
+        JSAMPROW p = row;
+        jpeg_write_scanlines(cinfo, &p, 1);
+    }
+}
+
+// Rows held as one byte a pixel, written as one component or widened back to B,G,R.
+void writeHeldRows(jpeg_compress_struct* cinfo, const uint8_t* held, int width, int count, bool grey, uint8_t* row) {
+    for (int i = 0; i < count; ++i) {
+        const uint8_t* g = held + size_t(i) * size_t(width);
+        JSAMPROW p = const_cast<uint8_t*>(g);
+        if (!grey) {
+            for (int x = 0; x < width; ++x) row[3 * x] = row[3 * x + 1] = row[3 * x + 2] = g[x];
+            p = row;
+        }
+        jpeg_write_scanlines(cinfo, &p, 1);
+    }
 }
 
 }  // namespace
 
+JpegBandWriter::JpegBandWriter(int width, int height, const JpegWriteOptions& o)
+    : s_(std::make_unique<State>(width, height, o)) {
+    State& s = *s_;
+    s.cinfo.err = jpeg_std_error(&s.err.pub);
+    s.err.pub.error_exit = onError;
+    s.progress.pub.progress_monitor = onCompressProgress;
+    s.progress.rows = &s.rows;
+    s.dest.pub.init_destination = GrowingDest::init;
+    s.dest.pub.empty_output_buffer = GrowingDest::empty;
+    s.dest.pub.term_destination = GrowingDest::term;
+    // A photo at the usual qualities takes well under a byte a pixel.
+    s.dest.guess = size_t(std::max(width, 0)) * size_t(std::max(height, 0)) / 2;
+    if (setjmp(s.err.jump)) s.failed();
+    jpeg_create_compress(&s.cinfo);
+    s.live = true;
+    if (s.rows.active()) s.cinfo.progress = &s.progress.pub;
+    s.cinfo.dest = &s.dest.pub;
+}
+
+JpegBandWriter::~JpegBandWriter() = default;
+
+void JpegBandWriter::write(const Image& band, int firstRow, int count) {
+    State& s = *s_;
+    if (!s.live) fail("JPEG encoder already stopped");
+    if (count < 0 || s.rowsGiven + count > s.height || band.width() != s.width || !band.is24Bit() || firstRow < 0 ||
+        firstRow + count > band.height())
+        fail("JPEG rows given out of range");
+    if (count == 0) return;
+    const bool last = s.rowsGiven + count == s.height;
+    const bool grey = !s.started && allGrey(band, firstRow, count);
+    if (grey && !(last && s.heldRows == 0)) {
+        // Still possibly a grey picture: keep the rows, a byte each.
+        s.heldGrey.resize(size_t(s.heldRows + count) * size_t(s.width));
+        for (int i = 0; i < count; ++i) {
+            const uint8_t* p = band.row(firstRow + i);
+            uint8_t* g = s.heldGrey.data() + size_t(s.heldRows + i) * size_t(s.width);
+            for (int x = 0; x < s.width; ++x) g[x] = p[3 * x];
+        }
+        s.heldRows += count;
+        s.rowsGiven += count;
+        return;
+    }
+    const bool greyStart = grey;  // and so the whole picture, in this one call
+    if (setjmp(s.err.jump)) s.failed();
+    if (!s.started) {
+        // Either a coloured row after grey ones (all written as colour) or a whole grey picture.
+        s.row.resize(size_t(s.width) * 3);
+        startCompress(&s.cinfo, s.options, s.width, s.height, greyStart);
+        s.started = true;
+        writeHeldRows(&s.cinfo, s.heldGrey.data(), s.width, s.heldRows, false, s.row.data());
+    }
+    if (greyStart) writeGreyRows(&s.cinfo, band, firstRow, count, s.row.data());
+    else writeColourRows(&s.cinfo, band, firstRow, count);
+    s.rowsGiven += count;
+}
+
+std::vector<uint8_t> JpegBandWriter::finish() {
+    State& s = *s_;
+    if (!s.live) fail("JPEG encoder already stopped");
+    if (s.rowsGiven != s.height) fail("JPEG encoder given too few rows");
+    if (setjmp(s.err.jump)) s.failed();
+    if (!s.started) {
+        // Every row grey (or no rows at all, which libjpeg refuses with its own message).
+        s.row.resize(size_t(std::max(s.width, 0)) * 3);
+        startCompress(&s.cinfo, s.options, s.width, s.height, true);
+        s.started = true;
+        writeHeldRows(&s.cinfo, s.heldGrey.data(), s.width, s.heldRows, true, s.row.data());
+    }
+    jpeg_finish_compress(&s.cinfo);
+    s.rows.complete(s.height);
+    std::vector<uint8_t> out(s.dest.data, s.dest.data + s.dest.size());
+    s.destroy();
+    return out;
+}
+
 std::vector<uint8_t> writeJpeg(const Image& src, const JpegWriteOptions& o) {
     if (!src.is24Bit()) return writeJpeg(toBgr24(src), o);
-    std::vector<uint8_t> greyRow;
-    const bool grey = allGrey(src);
-    if (grey) greyRow.resize(size_t(src.width()));
-    const CompressJob job{&src, &o, grey, &greyRow};
-    unsigned char* buf = nullptr;
-    unsigned long size = 0;
-    jpeg_compress_struct cinfo;
-    ErrorMgr err;
-    cinfo.err = jpeg_std_error(&err.pub);
-    err.pub.error_exit = onError;
-    RowReporter rows(o.progress);
-    ProgressMgr progress;
-    progress.pub.progress_monitor = onCompressProgress;
-    progress.rows = &rows;
-    if (setjmp(err.jump)) {
-        jpeg_destroy_compress(&cinfo);
-        std::free(buf);
-        fail(std::string("JPEG encoder: ") + err.message);
-    }
-    jpeg_create_compress(&cinfo);
-    if (rows.active()) cinfo.progress = &progress.pub;
-    jpeg_mem_dest(&cinfo, &buf, &size);
-    compressRows(&cinfo, &job);
-    jpeg_destroy_compress(&cinfo);
-    rows.complete(src.height());
-    std::vector<uint8_t> out(buf, buf + size);
-    std::free(buf);
-    return out;
+    JpegBandWriter writer(src.width(), src.height(), o);
+    writer.write(src, 0, src.height());
+    return writer.finish();
 }
 
 }  // namespace vx::document::codec

@@ -218,8 +218,9 @@ Image readFromMemory(const std::string& nameForType, const uint8_t* data, size_t
     }
 }
 
-Image readFile(const std::string& path, PictureMeta* meta, Reduction r, Progress* progress = nullptr) {
-    if (meta) *meta = PictureMeta{};
+}  // namespace
+
+void readPictureFile(const std::string& path, std::string& bytes) {
     // Only regular files are read, each with a size limit: a device such as /dev/zero never ends,
     // and opening a FIFO waits for a writer that may never come.
     namespace fs = std::filesystem;
@@ -234,8 +235,15 @@ Image readFile(const std::string& path, PictureMeta* meta, Reduction r, Progress
     if (const uintmax_t size = fs::file_size(path, ec); !ec && size > kMaxFileBytes)
         throw ImageIoError(path, "file too large (" + std::to_string(size) + " bytes; at most " +
                                      std::to_string(kMaxFileBytes) + " are read)");
-    std::string bytes;
     if (!readFileBytes(path, bytes, size_t(kMaxFileBytes))) throw ImageIoError(path, "cannot read the file");
+}
+
+namespace {
+
+Image readFile(const std::string& path, PictureMeta* meta, Reduction r, Progress* progress = nullptr) {
+    if (meta) *meta = PictureMeta{};
+    std::string bytes;
+    readPictureFile(path, bytes);
     return readFromMemory(path, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), meta, r, progress);
 }
 

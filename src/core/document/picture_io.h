@@ -62,6 +62,9 @@ Image readImage(const std::string& path, PictureMeta* meta = nullptr);
 /// size straight from its coefficients (several times faster than decoding it whole). Other formats
 /// come back whole. The caller reduces further to the exact size it shows.
 Image readImageScaled(const std::string& path, int minWidth, int minHeight, PictureMeta* meta = nullptr);
+/// The bytes of a picture file, with the checks readImage makes before reading (a regular file
+/// within kMaxFileBytes); throws ImageIoError naming the path.
+void readPictureFile(const std::string& path, std::string& bytes);
 /// Read a picture from bytes; `nameForType` supplies the extension (and the name in messages).
 Image readImageFromMemory(const std::string& nameForType, const uint8_t* data, size_t size, PictureMeta* meta = nullptr);
 
