@@ -9,6 +9,7 @@
 #include "core/base/parallel.h"
 #include "core/base/random.h"
 #include "core/document/picture_convert.h"
+#include "core/document/file_types.h"
 #include "core/document/picture_io.h"
 #include "core/imageops/registry.h"
 #include "cli_args.h"
@@ -239,14 +240,25 @@ int runOp(const std::vector<std::string>& a, std::ostream& err, bool parseOnly) 
         err << "vexlane-cli: cannot read " << oneLine(e.what()) << "\n";
         return kFileError;
     }
+    // A JPEG takes the rows of a banded result as they are made: the whole result never exists.
+    std::unique_ptr<BandedPicture> bands;
+    const bool jpegOut = document::writeFormatOf(lowerExtension(pos[1])) == document::PictureFormat::Jpeg;
     try {
-        op->fn(img, vals, ctx);
+        if (op->banded && jpegOut) bands = op->banded(img, vals, ctx);
+        if (!bands) op->fn(img, vals, ctx);
     } catch (const std::invalid_argument& e) {
         throw UsageError{std::string(op->name) + ": " + oneLine(e.what())};
     } catch (const std::out_of_range& e) {
         throw UsageError{std::string(op->name) + ": " + oneLine(e.what())};
     }
-    return writeResult(pos[1], img, jp, err);
+    if (!bands) return writeResult(pos[1], img, jp, err);
+    try {
+        document::writeImageInBands(pos[1], *bands, jp);
+    } catch (const document::ImageIoError& e) {
+        err << "vexlane-cli: cannot write " << oneLine(e.what()) << "\n";
+        return kFileError;
+    }
+    return kOk;
 }
 
 int dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool parseOnly) {

@@ -23,17 +23,20 @@ using codec::JpegBandWriter;
 
 // Rows per band: a multiple of libjpeg's largest row group (16), a few megabytes for a photo.
 constexpr int kBandRows = 256;
-// Bands in flight between the decoding thread and the encoder.
+// Bands in flight between the thread that makes them and the encoder.
 constexpr int kBandsInFlight = 3;
 
-// Decodes band after band into a ring of pictures on its own thread while the caller encodes.
-// Errors on either side stop both; the decoder's is thrown where the encoder takes the next band.
+int bandCount(int height) { return (height + kBandRows - 1) / kBandRows; }
+int rowsOfBand(int b, int height) { return std::min(kBandRows, height - b * kBandRows); }
+
+// Makes band after band into a ring of pictures on its own thread while the caller encodes.
+// An error there stops the thread and is thrown where the encoder takes its next band.
 class BandPipeline {
 public:
-    BandPipeline(JpegBandReader& reader, int bands) : reader_(reader), bands_(bands) {
-        const int w = reader.width(), h = std::min(reader.height(), kBandRows);
-        for (int i = 0; i < std::min(kBandsInFlight, bands); ++i) ring_.emplace_back(w, h);
-        thread_ = std::thread([this] { decodeAll(); });
+    explicit BandPipeline(BandedPicture& source) : source_(source), bands_(bandCount(source.height())) {
+        const int w = source.width(), h = std::min(source.height(), kBandRows);
+        for (int i = 0; i < std::min(kBandsInFlight, bands_); ++i) ring_.emplace_back(w, h);
+        thread_ = std::thread([this] { makeAll(); });
     }
     ~BandPipeline() {
         {
@@ -46,31 +49,30 @@ public:
     BandPipeline(const BandPipeline&) = delete;
     BandPipeline& operator=(const BandPipeline&) = delete;
 
-    /// Band b, once decoded; the previous band's picture may be reused from then on.
+    /// Band b, once made; the picture of the band before may be reused from then on.
     const Image& take(int b) {
         std::unique_lock<std::mutex> lock(m_);
         taken_ = b;
         cv_.notify_all();
-        cv_.wait(lock, [&] { return decoded_ > b || error_; });
+        cv_.wait(lock, [&] { return made_ > b || error_; });
         if (error_) std::rethrow_exception(error_);
         return ring_[size_t(b) % ring_.size()];
     }
 
 private:
-    void decodeAll() {
+    void makeAll() {
         try {
             for (int b = 0; b < bands_; ++b) {
                 {
-                    // The ring's slot for b is free once the encoder has moved past b - size.
+                    // Band b takes the ring slot of band b - size, which the encoder left once it took
+                    // the band after that one.
                     std::unique_lock<std::mutex> lock(m_);
                     cv_.wait(lock, [&] { return stop_ || taken_ > b - int(ring_.size()); });
                     if (stop_) return;
                 }
-                const int rows = std::min(kBandRows, reader_.height() - b * kBandRows);
-                reader_.read(ring_[size_t(b) % ring_.size()], 0, rows);
-                if (b + 1 == bands_) reader_.finish();
+                source_.render(b * kBandRows, rowsOfBand(b, source_.height()), ring_[size_t(b) % ring_.size()]);
                 std::lock_guard<std::mutex> lock(m_);
-                decoded_ = b + 1;
+                made_ = b + 1;
                 cv_.notify_all();
             }
         } catch (...) {
@@ -80,27 +82,60 @@ private:
         }
     }
 
-    JpegBandReader& reader_;
+    BandedPicture& source_;
     const int bands_;
     std::vector<Image> ring_;
     std::mutex m_;
     std::condition_variable cv_;
-    int decoded_ = 0, taken_ = -1;
+    int made_ = 0, taken_ = -1;
     bool stop_ = false;
     std::exception_ptr error_;
     std::thread thread_;  // last: it starts once everything above exists
 };
 
-// The error a whole-picture read would give for what the codec said.
-[[noreturn]] void rethrowAsRead(const std::string& path) {
-    try {
-        throw;
-    } catch (const CodecError& e) {
-        throw ConvertError(true, ImageIoError(path, e.what()));
-    } catch (const std::bad_alloc&) {
-        throw ConvertError(true, ImageIoError(path, "not enough memory to read the picture"));
-    }
+void saveFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::string why;
+    if (!writeFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &why))
+        throw ImageIoError(path, why.empty() ? "cannot write the file" : why);
 }
+
+// The rows of a JPEG file as they are decoded; errors are the ones a whole read gives.
+class JpegFileRows : public BandedPicture {
+public:
+    JpegFileRows(const std::string& path, const uint8_t* d, size_t n) : path_(path) {
+        try {
+            reader_.emplace(d, n);
+        } catch (...) {
+            rethrowAsRead();
+        }
+    }
+    const JpegBandReader& reader() const { return *reader_; }
+    int width() const override { return reader_->width(); }
+    int height() const override { return reader_->height(); }
+    void render(int firstRow, int count, Image& band) override {
+        try {
+            reader_->read(band, 0, count);
+            // The end of the data is read with the last rows, as a whole read does.
+            if (firstRow + count == height()) reader_->finish();
+        } catch (...) {
+            rethrowAsRead();
+        }
+    }
+
+private:
+    [[noreturn]] void rethrowAsRead() {
+        try {
+            throw;
+        } catch (const CodecError& e) {
+            throw ConvertError(true, ImageIoError(path_, e.what()));
+        } catch (const std::bad_alloc&) {
+            throw ConvertError(true, ImageIoError(path_, "not enough memory to read the picture"));
+        }
+    }
+
+    std::string path_;
+    std::optional<JpegBandReader> reader_;
+};
 
 // A JPEG decoded and encoded band by band; false when the file needs the general path (another
 // type under a JPEG name, or an orientation to apply).
@@ -110,63 +145,50 @@ bool convertJpegInBands(const std::string& in, const std::string& out, const Jpe
     const auto* d = reinterpret_cast<const uint8_t*>(bytes.data());
     const size_t n = bytes.size();
     if (n < 3 || d[0] != 0xFF || d[1] != 0xD8 || d[2] != 0xFF) return false;
-    std::optional<JpegBandReader> reader;
+    JpegFileRows rows(in, d, n);
+    if (!rows.reader().exif().empty() && meta::orientationOf(rows.reader().exif()) != 1) return false;
     try {
-        reader.emplace(d, n);
-    } catch (...) {
-        rethrowAsRead(in);
+        writeImageInBands(out, rows, jpeg);
+    } catch (const ConvertError&) {
+        throw;
+    } catch (const ImageIoError& e) {
+        throw ConvertError(false, e);
     }
-    if (!reader->exif().empty() && meta::orientationOf(reader->exif()) != 1) return false;
-    const int w = reader->width(), h = reader->height();
-    const int bands = (h + kBandRows - 1) / kBandRows;
-    std::vector<uint8_t> file;
-    try {
-        JpegBandWriter writer(w, h, codec::JpegWriteOptions{jpeg.quality, jpeg.smoothing, jpeg.optimal, nullptr, nullptr});
-        if (threadCount() > 1 && bands > 1) {
-            BandPipeline pipeline(*reader, bands);
-            for (int b = 0; b < bands; ++b) {
-                const Image* band = nullptr;
-                try {
-                    band = &pipeline.take(b);
-                } catch (...) {
-                    rethrowAsRead(in);
-                }
-                writer.write(*band, 0, std::min(kBandRows, h - b * kBandRows));
-            }
-        } else {
-            Image band(w, std::min(h, kBandRows));
-            for (int b = 0; b < bands; ++b) {
-                const int rows = std::min(kBandRows, h - b * kBandRows);
-                try {
-                    reader->read(band, 0, rows);
-                    if (b + 1 == bands) reader->finish();
-                } catch (...) {
-                    rethrowAsRead(in);
-                }
-                writer.write(band, 0, rows);
-            }
-            if (bands == 0) {
-                try {
-                    reader->finish();
-                } catch (...) {
-                    rethrowAsRead(in);
-                }
-            }
-        }
-        reader.reset();
-        file = writer.finish();
-    } catch (const CodecError& e) {
-        throw ConvertError(false, ImageIoError(out, e.what()));
-    } catch (const std::bad_alloc&) {
-        throw ConvertError(false, ImageIoError(out, "not enough memory to write the picture"));
-    }
-    std::string why;
-    if (!writeFileAtomically(out, std::string_view(reinterpret_cast<const char*>(file.data()), file.size()), &why))
-        throw ConvertError(false, ImageIoError(out, why.empty() ? "cannot write the file" : why));
     return true;
 }
 
 }  // namespace
+
+void writeImageInBands(const std::string& path, BandedPicture& source, const JpegParams& jpeg) {
+    const int w = source.width(), h = source.height();
+    if (writeFormatOf(lowerExtension(path)) != PictureFormat::Jpeg) {
+        Image whole(w, h);
+        if (h > 0) source.render(0, h, whole);
+        writeImage(path, whole, jpeg);
+        return;
+    }
+    const int bands = bandCount(h);
+    std::vector<uint8_t> file;
+    try {
+        JpegBandWriter writer(w, h, codec::JpegWriteOptions{jpeg.quality, jpeg.smoothing, jpeg.optimal, nullptr, nullptr});
+        if (threadCount() > 1 && bands > 1) {
+            BandPipeline pipeline(source);
+            for (int b = 0; b < bands; ++b) writer.write(pipeline.take(b), 0, rowsOfBand(b, h));
+        } else {
+            Image band(w, std::min(h, kBandRows));
+            for (int b = 0; b < bands; ++b) {
+                source.render(b * kBandRows, rowsOfBand(b, h), band);
+                writer.write(band, 0, rowsOfBand(b, h));
+            }
+        }
+        file = writer.finish();
+    } catch (const CodecError& e) {
+        throw ImageIoError(path, e.what());
+    } catch (const std::bad_alloc&) {
+        throw ImageIoError(path, "not enough memory to write the picture");
+    }
+    saveFile(path, file);
+}
 
 void convertPicture(const std::string& in, const std::string& out, const JpegParams& jpeg) {
     const std::string inExt = lowerExtension(in), outExt = lowerExtension(out);

@@ -2,6 +2,7 @@
 // A picture file copied into another file, format to format, without any change to its pixels.
 #include <string>
 
+#include "core/base/banded_picture.h"
 #include "picture_io.h"
 
 namespace vx::document {
@@ -21,5 +22,11 @@ private:
 /// never whole in memory, the decoding of one band beside the encoding of the one before when
 /// more than one thread may run.
 void convertPicture(const std::string& in, const std::string& out, const JpegParams& jpeg);
+
+/// Writes the picture `source` makes, by the extension of `path`, as writeImage would write the
+/// whole picture. A JPEG is encoded as the bands come, the next band made beside the encoding
+/// when more than one thread may run; other types are made whole first. Errors of the encoder
+/// and of the file are ImageIoError naming `path`; whatever render() throws comes through as is.
+void writeImageInBands(const std::string& path, BandedPicture& source, const JpegParams& jpeg);
 
 }  // namespace vx::document

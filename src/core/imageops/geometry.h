@@ -3,9 +3,11 @@
 // filters, rotation by any angle, canvas resizing, mirroring, cropping to the selection, tiling.
 // Each replaces or changes the one image it is given, in place.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "core/base/banded_picture.h"
 #include "core/base/image.h"
 
 namespace vx::imageops {
@@ -63,6 +65,11 @@ inline void Resample(Image& img, int newWidth, int newHeight, ResampleFilter fil
 /// a canvas that holds the whole picture, uncovered area in `background` (callers pass the view's
 /// background colour for -1). An alpha plane turns with the picture; uncovered alpha is 0.
 void Rotate(Image& img, double angle, bool antialias, Bgr background);
+/// Rotate's result for a writer that takes it a band of rows at a time: the quarter turns and the
+/// first shear are done at once, and `img` is then emptied; the rest is made as the rows are
+/// asked for, the same bytes as Rotate. Null, with `img` untouched, for a picture with alpha (or
+/// nothing to rotate): give it to Rotate.
+std::unique_ptr<BandedPicture> rotateInBands(Image& img, double angle, bool antialias, Bgr background);
 
 /// `RotateAndCrop`(angle, antialias, background): `Rotate`, then keep the largest centred
 /// rectangle of the unturned picture's proportions that lies wholly inside the turned picture

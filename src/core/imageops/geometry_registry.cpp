@@ -17,6 +17,9 @@ void callResample(Image& img, const std::vector<ArgValue>& a, const OpContext&) 
 void callRotate(Image& img, const std::vector<ArgValue>& a, const OpContext& ctx) {
     Rotate(img, a[0].d, a[1].b, colourOf(a[2], ctx));
 }
+std::unique_ptr<BandedPicture> rotateBands(Image& img, const std::vector<ArgValue>& a, const OpContext& ctx) {
+    return rotateInBands(img, a[0].d, a[1].b, colourOf(a[2], ctx));
+}
 void callRotateAndCrop(Image& img, const std::vector<ArgValue>& a, const OpContext& ctx) {
     RotateAndCrop(img, a[0].d, a[1].b, colourOf(a[2], ctx));
 }
@@ -41,7 +44,7 @@ const OpInfo kOps[] = {
       choiceArg("filter", 8, {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11})},
      callResample},
     {"Rotate", {realArg("angle", 30, -360, 360), boolArg("antialias", true), colourArg("background", -1)},
-     callRotate},
+     callRotate, false, false, rotateBands},
     {"RotateAndCrop", {realArg("angle", 30, -360, 360), boolArg("antialias", true), colourArg("background", -1)},
      callRotateAndCrop},
     {"ImageResize",

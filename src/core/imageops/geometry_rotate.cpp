@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <numbers>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <memory>
 #include <vector>
@@ -227,118 +228,142 @@ ShearGeometry shearGeometry(double c, int W, int H) {
 }
 
 // The three shears on a CH-channel interleaved picture (colour, plus alpha as a fourth channel).
+// The first shear runs when it is made, into `a`, after which the source is no longer read; the
+// other two, fused, make any band of output rows on demand.
 template <int CH>
-void threeShear(const ShearGeometry& q, const std::vector<const uint8_t*>& rows, const uint8_t* alpha,
-                size_t alphaStride, const uint8_t* bg, bool antialias, uint8_t* out) {
-    const Rows mode = rowsForWork((double)q.W2 * q.H2);
-    const int W = q.W, H = q.H, W1 = q.W1, H2 = q.H2, W2 = q.W2;
+class ThreeShear {
+public:
+    ThreeShear(const ShearGeometry& q, const std::vector<const uint8_t*>& rows, const uint8_t* alpha, size_t alphaStride,
+               const uint8_t* bg, bool antialias)
+        : q_(q), antialias_(antialias), mode_(rowsForWork((double)q.W2 * q.H2)),
+          // Eight spare bytes: the column blend reads eight bytes from a pixel on.
+          a_(size_t(q.W1) * size_t(q.H) * CH + 8) {
+        for (int c = 0; c < CH; ++c) bg_[c] = bg[c];
+        const int W = q.W, H = q.H, W1 = q.W1;
+        // Shear 1: rows into W1 x H. The fraction's weight is truncated here, rounded in shears 2 and 3.
+        forEachBand(H, [&](int y0, int y1) {
+            std::vector<uint8_t> in(size_t(W) * CH);
+            for (int y = y0; y < y1; ++y) {
+                const uint8_t* src = rows[size_t(y)];
+                if (CH == 4) {
+                    const uint8_t* al = alpha + size_t(y) * alphaStride;
+                    for (int x = 0; x < W; ++x) {
+                        in[size_t(x) * 4] = src[3 * x];
+                        in[size_t(x) * 4 + 1] = src[3 * x + 1];
+                        in[size_t(x) * 4 + 2] = src[3 * x + 2];
+                        in[size_t(x) * 4 + 3] = al[x];
+                    }
+                    src = in.data();
+                }
+                const double skew = q.positive ? q.t * y : q.t * (H - y);
+                const int o = int(Round(skew));
+                const int B = Trunc((skew - o) * 4096);
+                shearRow<CH>(src, W, a_.data() + size_t(y) * W1 * CH, W1, o, B, antialias, bg_);
+            }
+        }, mode_);
 
-    // Shear 1: rows into W1 x H. The fraction's weight is truncated here, rounded in shears 2 and 3.
-    // Eight spare bytes: the column blend reads eight bytes from a pixel on.
-    ShearScratch a(size_t(W1) * size_t(H) * CH + 8);
-    forEachBand(H, [&](int y0, int y1) {
-        std::vector<uint8_t> in(size_t(W) * CH);
-        for (int y = y0; y < y1; ++y) {
-            const uint8_t* src = rows[size_t(y)];
-            if (CH == 4) {
-                const uint8_t* al = alpha + size_t(y) * alphaStride;
-                for (int x = 0; x < W; ++x) {
-                    in[size_t(x) * 4] = src[3 * x];
-                    in[size_t(x) * 4 + 1] = src[3 * x + 1];
-                    in[size_t(x) * 4 + 2] = src[3 * x + 2];
-                    in[size_t(x) * 4 + 3] = al[x];
-                }
-                src = in.data();
-            }
-            const double skew = q.positive ? q.t * y : q.t * (H - y);
-            const int o = int(Round(skew));
-            const int B = Trunc((skew - o) * 4096);
-            shearRow<CH>(src, W, a.data() + size_t(y) * W1 * CH, W1, o, B, antialias, bg);
-        }
-    }, mode);
-
-    // Shear 2 (columns, W1 x H2) and shear 3 (rows, W2 x H2) fused: each output row builds its
-    // row of the column-sheared picture in a scratch line, then shears that line.
-    std::vector<int> o2(static_cast<size_t>(W1)), b2(static_cast<size_t>(W1));
-    for (int x = 0; x < W1; ++x) {
-        const double skew = q.positive ? q.s * (W1 - x) : q.s * x;
-        const long r = Round(skew);
-        o2[size_t(x)] = int(r) - q.g;
-        b2[size_t(x)] = int(Round((skew - double(r)) * 4096));
-    }
-    // Where a column's source row k has a row above it (0 < k < H) the pixel is a plain blend of
-    // two bytes of `a` one row apart: colOffset[x] = x - o2[x] W1 locates it without branches.
-    // Those columns form one stretch per row (k moves monotonically with x), so the test is
-    // predictable; the few others take the general rule.
-    std::vector<ptrdiff_t> colOffset(static_cast<size_t>(W1));
-    for (int x = 0; x < W1; ++x) colOffset[size_t(x)] = (ptrdiff_t(x) - ptrdiff_t(o2[size_t(x)]) * W1) * CH;
-    const ptrdiff_t rowBytes = ptrdiff_t(W1) * CH;
-    // runEnd[x]: the first column after x with another offset. pairs: per byte (with eight bytes of
-    // slack) the 16-bit weights (B, 4096 - B) of its column, as madd takes them.
-    std::vector<int> runEnd(static_cast<size_t>(W1));
-    for (int x = W1 - 1; x >= 0; --x)
-        runEnd[size_t(x)] = x + 1 < W1 && o2[size_t(x + 1)] == o2[size_t(x)] ? runEnd[size_t(x + 1)] : x + 1;
-    std::vector<int32_t> pairs(size_t(W1) * CH + 8, 0);
-    for (int x = 0; x < W1; ++x)
-        for (int c = 0; c < CH; ++c) {
-            const int B = b2[size_t(x)];
-            pairs[size_t(x) * CH + size_t(c)] = int32_t(uint32_t(B & 0xFFFF) | (uint32_t(4096 - B) << 16));
-        }
-    forEachBand(H2, [&](int y0, int y1) {
-        std::vector<uint8_t> line(size_t(W1) * CH + 8);  // room for the column blend's overrun
-        for (int y = y0; y < y1; ++y) {
-            const ptrdiff_t rowBase = ptrdiff_t(y) * rowBytes;
-            // The stretch [xa, xb) of columns whose k lies in [1, H - 1]: o2 is monotonic in x.
-            int xa, xb;
-            if (q.positive) {  // o2 falls as x grows
-                xa = int(std::partition_point(o2.begin(), o2.end(), [&](int v) { return v > y - 1; }) - o2.begin());
-                xb = int(std::partition_point(o2.begin(), o2.end(), [&](int v) { return v >= y - H + 1; }) - o2.begin());
-            } else {
-                xa = int(std::partition_point(o2.begin(), o2.end(), [&](int v) { return v < y - H + 1; }) - o2.begin());
-                xb = int(std::partition_point(o2.begin(), o2.end(), [&](int v) { return v <= y - 1; }) - o2.begin());
-            }
-            xb = std::max(xa, xb);
-            columnBlend<CH>(a.data(), rowBase, rowBytes, colOffset.data(), runEnd.data(), b2.data(), pairs.data(), xa, xb, antialias,
-                            line.data());
-            for (int x = 0; x < W1; ++x) {
-                if (x == xa) x = xb;
-                if (x >= W1) break;
-                uint8_t* d = line.data() + size_t(x) * CH;
-                const int k = y - o2[size_t(x)];  // source row of this column landing on row y
-                const uint8_t* cur = nullptr;
-                const uint8_t* prev = bg;
-                if (k >= 0 && k < H) {
-                    cur = a.data() + (size_t(k) * W1 + x) * CH;
-                    if (k > 0) prev = cur - size_t(W1) * CH;
-                } else if (antialias && k == H && b2[size_t(x)] > 0) {
-                    cur = bg;
-                    prev = a.data() + (size_t(H - 1) * W1 + x) * CH;
-                }
-                if (!cur) {
-                    for (int c = 0; c < CH; ++c) d[c] = bg[c];
-                } else if (!antialias) {
-                    for (int c = 0; c < CH; ++c) d[c] = cur[c];
-                } else {
-                    shearPixel<CH>(d, cur, prev, b2[size_t(x)]);
-                }
-            }
-            const double skew = q.positive ? q.t * y : q.t * (H2 - y);
+        // Shear 2 (columns, W1 x H2) and shear 3 (rows, W2 x H2) fused: each output row builds its
+        // row of the column-sheared picture in a scratch line, then shears that line.
+        o2_.resize(size_t(W1));
+        b2_.resize(size_t(W1));
+        for (int x = 0; x < W1; ++x) {
+            const double skew = q.positive ? q.s * (W1 - x) : q.s * x;
             const long r = Round(skew);
-            const int B = int(Round((skew - double(r)) * 4096));
-            shearRow<CH>(line.data(), W1, out + size_t(y) * W2 * CH, W2, int(r) - q.l, B, antialias, bg);
+            o2_[size_t(x)] = int(r) - q.g;
+            b2_[size_t(x)] = int(Round((skew - double(r)) * 4096));
         }
-    }, mode);
-}
+        // Where a column's source row k has a row above it (0 < k < H) the pixel is a plain blend of
+        // two bytes of `a` one row apart: colOffset[x] = x - o2[x] W1 locates it without branches.
+        // Those columns form one stretch per row (k moves monotonically with x), so the test is
+        // predictable; the few others take the general rule.
+        colOffset_.resize(size_t(W1));
+        for (int x = 0; x < W1; ++x) colOffset_[size_t(x)] = (ptrdiff_t(x) - ptrdiff_t(o2_[size_t(x)]) * W1) * CH;
+        // runEnd[x]: the first column after x with another offset. pairs: per byte (with eight bytes of
+        // slack) the 16-bit weights (B, 4096 - B) of its column, as madd takes them.
+        runEnd_.resize(size_t(W1));
+        for (int x = W1 - 1; x >= 0; --x)
+            runEnd_[size_t(x)] = x + 1 < W1 && o2_[size_t(x + 1)] == o2_[size_t(x)] ? runEnd_[size_t(x + 1)] : x + 1;
+        pairs_.assign(size_t(W1) * CH + 8, 0);
+        for (int x = 0; x < W1; ++x)
+            for (int c = 0; c < CH; ++c) {
+                const int B = b2_[size_t(x)];
+                pairs_[size_t(x) * CH + size_t(c)] = int32_t(uint32_t(B & 0xFFFF) | (uint32_t(4096 - B) << 16));
+            }
+    }
 
-}  // namespace
+    /// Output rows y0 .. y1 - 1, row y at out + (y - y0) * outStride.
+    void render(int y0, int y1, uint8_t* out, size_t outStride) const {
+        const int H = q_.H, W1 = q_.W1, H2 = q_.H2, W2 = q_.W2;
+        const ptrdiff_t rowBytes = ptrdiff_t(W1) * CH;
+        const uint8_t* a = a_.data();
+        const std::vector<int>& o2 = o2_;
+        const std::vector<int>& b2 = b2_;
+        const bool antialias = antialias_;
+        const uint8_t* bg = bg_;
+        forEachBand(y1 - y0, [&](int i0, int i1) {
+            std::vector<uint8_t> line(size_t(W1) * CH + 8);  // room for the column blend's overrun
+            for (int y = y0 + i0; y < y0 + i1; ++y) {
+                const ptrdiff_t rowBase = ptrdiff_t(y) * rowBytes;
+                // The stretch [xa, xb) of columns whose k lies in [1, H - 1]: o2 is monotonic in x.
+                int xa, xb;
+                if (q_.positive) {  // o2 falls as x grows
+                    xa = int(std::partition_point(o2.begin(), o2.end(), [&](int v) { return v > y - 1; }) - o2.begin());
+                    xb = int(std::partition_point(o2.begin(), o2.end(), [&](int v) { return v >= y - H + 1; }) - o2.begin());
+                } else {
+                    xa = int(std::partition_point(o2.begin(), o2.end(), [&](int v) { return v < y - H + 1; }) - o2.begin());
+                    xb = int(std::partition_point(o2.begin(), o2.end(), [&](int v) { return v <= y - 1; }) - o2.begin());
+                }
+                xb = std::max(xa, xb);
+                columnBlend<CH>(a, rowBase, rowBytes, colOffset_.data(), runEnd_.data(), b2.data(), pairs_.data(), xa, xb,
+                                antialias, line.data());
+                for (int x = 0; x < W1; ++x) {
+                    if (x == xa) x = xb;
+                    if (x >= W1) break;
+                    uint8_t* d = line.data() + size_t(x) * CH;
+                    const int k = y - o2[size_t(x)];  // source row of this column landing on row y
+                    const uint8_t* cur = nullptr;
+                    const uint8_t* prev = bg;
+                    if (k >= 0 && k < H) {
+                        cur = a + (size_t(k) * W1 + x) * CH;
+                        if (k > 0) prev = cur - size_t(W1) * CH;
+                    } else if (antialias && k == H && b2[size_t(x)] > 0) {
+                        cur = bg;
+                        prev = a + (size_t(H - 1) * W1 + x) * CH;
+                    }
+                    if (!cur) {
+                        for (int c = 0; c < CH; ++c) d[c] = bg[c];
+                    } else if (!antialias) {
+                        for (int c = 0; c < CH; ++c) d[c] = cur[c];
+                    } else {
+                        shearPixel<CH>(d, cur, prev, b2[size_t(x)]);
+                    }
+                }
+                const double skew = q_.positive ? q_.t * y : q_.t * (H2 - y);
+                const long r = Round(skew);
+                const int B = int(Round((skew - double(r)) * 4096));
+                shearRow<CH>(line.data(), W1, out + size_t(y - y0) * outStride, W2, int(r) - q_.l, B, antialias, bg);
+            }
+        }, mode_);
+    }
 
-void Rotate(Image& img, double angle, bool antialias, Bgr background) {
-    if (!img.is24Bit() || img.empty() || angle == 0) return;
+private:
+    ShearGeometry q_;
+    bool antialias_;
+    Rows mode_;
+    uint8_t bg_[CH];
+    ShearScratch a_;
+    std::vector<int> o2_, b2_, runEnd_;
+    std::vector<ptrdiff_t> colOffset_;
+    std::vector<int32_t> pairs_;
+};
+
+// The angle left after the exact quarter turns (applied to img), within -45..45; 0 when nothing
+// is left to do.
+double turnQuarters(Image& img, double angle) {
     // Thousandths of a degree, sign kept.
     const double milli = std::trunc(angle * 1000);
-    if (!std::isfinite(milli)) return;
-    const double c0 = std::fmod(milli, 360000.0) / 1000;
-    double c = c0;
+    if (!std::isfinite(milli)) return 0;
+    double c = std::fmod(milli, 360000.0) / 1000;
     while (c > 45) {
         quarterTurn(img, true);
         c -= 90;
@@ -347,35 +372,99 @@ void Rotate(Image& img, double angle, bool antialias, Bgr background) {
         quarterTurn(img, false);
         c += 90;
     }
-    if (c == 0) return;
+    return c;
+}
 
-    const ShearGeometry q = shearGeometry(c, img.width(), img.height());
-    if (q.W1 < 1 || q.H2 < 1 || q.W2 < 1) return;
+std::vector<const uint8_t*> rowPointers(const Image& img) {
     std::vector<const uint8_t*> rows(size_t(img.height()));
     for (int y = 0; y < img.height(); ++y) rows[size_t(y)] = img.row(y);
-    const bool alpha = img.hasAlpha();
-    Image out(q.W2, q.H2);
-    if (!alpha) {
-        const uint8_t bg[3] = {background.b, background.g, background.r};
-        threeShear<3>(q, rows, nullptr, 0, bg, antialias, out.data());
-    } else {
-        // Uncovered area is transparent.
-        const uint8_t bg[4] = {background.b, background.g, background.r, 0};
-        ByteBuffer r(size_t(q.W2) * size_t(q.H2) * 4);
-        threeShear<4>(q, rows, img.alphaRow(0), size_t(img.width()), bg, antialias, r.data());
-        out.ensureAlpha();
-        forEachRow(q.H2, [&](int y) {
-            const uint8_t* s = r.data() + size_t(y) * q.W2 * 4;
-            uint8_t* d = out.row(y);
-            uint8_t* da = out.alphaRow(y);
-            for (int x = 0; x < q.W2; ++x) {
-                d[3 * x] = s[4 * x];
-                d[3 * x + 1] = s[4 * x + 1];
-                d[3 * x + 2] = s[4 * x + 2];
-                da[x] = s[4 * x + 3];
-            }
-        }, rowsForWork((double)q.W2 * q.H2));
+    return rows;
+}
+
+// A rotation of an opaque picture, its last two shears made band by band.
+class RotatedRows : public BandedPicture {
+public:
+    RotatedRows(const ShearGeometry& q, const Image& img, const uint8_t bg[3], bool antialias)
+        : q_(q), shear_(q, rowPointers(img), nullptr, 0, bg, antialias) {}
+    int width() const override { return q_.W2; }
+    int height() const override { return q_.H2; }
+    void render(int firstRow, int count, Image& band) override {
+        shear_.render(firstRow, firstRow + count, band.data(), band.stride());
     }
+
+private:
+    ShearGeometry q_;
+    ThreeShear<3> shear_;
+};
+
+}  // namespace
+
+namespace {
+
+// A picture already made, handed out band by band.
+class PictureRows : public BandedPicture {
+public:
+    explicit PictureRows(Image&& img) : img_(std::move(img)) {}
+    int width() const override { return img_.width(); }
+    int height() const override { return img_.height(); }
+    void render(int firstRow, int count, Image& band) override {
+        for (int i = 0; i < count; ++i) std::memcpy(band.row(i), img_.row(firstRow + i), img_.stride());
+    }
+
+private:
+    Image img_;
+};
+
+}  // namespace
+
+std::unique_ptr<BandedPicture> rotateInBands(Image& img, double angle, bool antialias, Bgr background) {
+    if (!img.is24Bit() || img.empty() || angle == 0 || img.hasAlpha()) return nullptr;
+    const double c = turnQuarters(img, angle);
+    const ShearGeometry q = shearGeometry(c, img.width(), img.height());
+    if (c == 0 || q.W1 < 1 || q.H2 < 1 || q.W2 < 1) {
+        auto whole = std::make_unique<PictureRows>(std::move(img));
+        img = Image();
+        return whole;
+    }
+    const uint8_t bg[3] = {background.b, background.g, background.r};
+    auto rows = std::make_unique<RotatedRows>(q, img, bg, antialias);
+    img = Image();  // the first shear holds all the rest needs
+    return rows;
+}
+
+void Rotate(Image& img, double angle, bool antialias, Bgr background) {
+    if (!img.is24Bit() || img.empty() || angle == 0) return;
+    const double c = turnQuarters(img, angle);
+    if (c == 0) return;
+    const ShearGeometry q = shearGeometry(c, img.width(), img.height());
+    if (q.W1 < 1 || q.H2 < 1 || q.W2 < 1) return;
+    if (!img.hasAlpha()) {
+        const uint8_t bg[3] = {background.b, background.g, background.r};
+        RotatedRows rows(q, img, bg, antialias);
+        img = Image();  // freed before the result is allocated
+        Image out(q.W2, q.H2);
+        rows.render(0, q.H2, out);
+        img = std::move(out);
+        return;
+    }
+    // Uncovered area is transparent.
+    const uint8_t bg[4] = {background.b, background.g, background.r, 0};
+    ByteBuffer r(size_t(q.W2) * size_t(q.H2) * 4);
+    ThreeShear<4>(q, rowPointers(img), img.alphaRow(0), size_t(img.width()), bg, antialias)
+        .render(0, q.H2, r.data(), size_t(q.W2) * 4);
+    Image out(q.W2, q.H2);
+    out.ensureAlpha();
+    forEachRow(q.H2, [&](int y) {
+        const uint8_t* s = r.data() + size_t(y) * q.W2 * 4;
+        uint8_t* d = out.row(y);
+        uint8_t* da = out.alphaRow(y);
+        for (int x = 0; x < q.W2; ++x) {
+            d[3 * x] = s[4 * x];
+            d[3 * x + 1] = s[4 * x + 1];
+            d[3 * x + 2] = s[4 * x + 2];
+            da[x] = s[4 * x + 3];
+        }
+    }, rowsForWork((double)q.W2 * q.H2));
     img = std::move(out);
 }
 

@@ -3,11 +3,13 @@
 // vexlane-cli, the generic tests and the benchmarks. Explicit on purpose: self-registering statics
 // in a static library are dropped by the linker.
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/base/banded_picture.h"
 #include "core/base/image.h"
 
 namespace vx::imageops {
@@ -58,6 +60,9 @@ struct OpContext {
 };
 
 using OpFn = void (*)(Image&, const std::vector<ArgValue>&, const OpContext&);
+/// The operation's result made a band of rows at a time (the same bytes as OpFn), for a writer that
+/// takes rows as they come; null, with the picture untouched, where only OpFn applies.
+using BandedOpFn = std::unique_ptr<BandedPicture> (*)(Image&, const std::vector<ArgValue>&, const OpContext&);
 
 struct OpInfo {
     const char* name;
@@ -65,6 +70,7 @@ struct OpInfo {
     OpFn fn;
     bool drawsRandom = false;  ///< uses the process-wide random generator (--seed matters)
     bool serial = false;       ///< result depends on the walk; not compared across thread counts
+    BandedOpFn banded = nullptr;
 };
 
 // One list per group of operations, each defined beside its operations.

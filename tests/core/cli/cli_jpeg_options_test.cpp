@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/base/file_util.h"
+#include "core/base/parallel.h"
 #include "cli_harness.h"
 #include "core/document/picture_io.h"
 #include "core/gallery/gallery.h"
@@ -86,6 +87,30 @@ TEST_F(CliJpegOptions, BadValuesAreUsageErrorsForEveryCommand) {
             EXPECT_EQ(r.err.rfind("vexlane-cli: --", 0), 0u) << r.err;
             EXPECT_FALSE(std::filesystem::exists(out));
         }
+}
+
+// Operations whose JPEG is written as the rows are made, over several bands of rows, at one
+// thread and many: the bytes of the whole result encoded.
+TEST(CliBandedOutput, RotateWrittenInBandsIsTheWholeResultEncoded) {
+    const std::string dir = scratchDir("cli_banded_output");
+    const std::string in = dir + "/in.png";
+    document::writeImage(in, noiseImage(230, 610, 3));
+    const int saved = threadCount();
+    for (const std::vector<std::string>& op : {std::vector<std::string>{"Rotate", "30", "1", "-1"},
+                                              {"Rotate", "-100.5", "0", "10,20,30"}, {"Rotate", "90", "1", "-1"}})
+        for (int threads : {1, 4}) {
+            SCOPED_TRACE(op[1] + " at " + std::to_string(threads));
+            std::vector<std::string> png = {"op", in, dir + "/ref.png", "--threads", std::to_string(threads)};
+            png.insert(png.end(), op.begin(), op.end());
+            ASSERT_EQ(runCli(png).code, 0);
+            std::vector<std::string> jpg = {"op", in, dir + "/out.jpg", "--quality", "70", "--threads", std::to_string(threads)};
+            jpg.insert(jpg.end(), op.begin(), op.end());
+            const CliResult r = runCli(jpg);
+            ASSERT_EQ(r.code, 0) << r.err;
+            EXPECT_EQ(fileBytes(dir + "/out.jpg"),
+                      document::encodeImage("jpg", document::readImage(dir + "/ref.png"), {70, 0, false}));
+        }
+    setThreadCount(saved);
 }
 
 TEST_F(CliJpegOptions, GreyResultsHaveOneComponentColourOnesThree) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -216,6 +218,39 @@ TEST(Rotate, OneAndManyThreadsGiveTheSameBytes) {
             EXPECT_TRUE(sameBytes(serial, parallel, "rotate_threads")) << angle << " aa " << aa;
         }
     setThreadCount(saved);
+}
+
+// The banded form hands out Rotate's rows, whatever the band sizes and the thread count, frees the
+// source once the first shear is done, and leaves pictures with alpha to Rotate.
+TEST(Rotate, InBandsGivesRotatesRows) {
+    const int saved = threadCount();
+    const Image src = test::noiseImage(317, 203, 5);
+    for (double angle : {30.0, -12.5, 44.999, 100.0, 180.0, -135.0, 0.0004})
+        for (bool aa : {false, true})
+            for (int threads : {1, 3}) {
+                setThreadCount(threads);
+                Image whole = src;
+                Rotate(whole, angle, aa, kBg);
+                Image taken = src;
+                const std::unique_ptr<BandedPicture> rows = rotateInBands(taken, angle, aa, kBg);
+                ASSERT_TRUE(rows) << angle;
+                EXPECT_TRUE(taken.empty()) << angle;
+                ASSERT_EQ(rows->width(), whole.width());
+                ASSERT_EQ(rows->height(), whole.height());
+                Image banded(whole.width(), whole.height());
+                Image band(whole.width(), 64);
+                for (int y = 0, n = 1; y < whole.height(); y += n, n = std::min(64, n * 3 + 1)) {
+                    n = std::min(n, whole.height() - y);
+                    rows->render(y, n, band);
+                    for (int i = 0; i < n; ++i) std::memcpy(banded.row(y + i), band.row(i), band.stride());
+                }
+                EXPECT_TRUE(sameBytes(whole, banded, "rotate_bands")) << angle << " aa " << aa << " threads " << threads;
+            }
+    setThreadCount(saved);
+    Image withAlpha = test::noiseImage(40, 30, 9, /*withAlpha=*/true);
+    const Image before = withAlpha;
+    EXPECT_FALSE(rotateInBands(withAlpha, 30, true, kBg));
+    EXPECT_TRUE(sameBytes(before, withAlpha, "rotate_bands_alpha"));
 }
 
 TEST(RotateAndCrop, ShowsNoBackground) {
