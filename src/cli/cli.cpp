@@ -1,6 +1,8 @@
 #include "cli.h"
 
+#include <cstring>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -183,6 +185,34 @@ int runConvert(const std::vector<std::string>& a, std::ostream& err, bool parseO
     return kOk;
 }
 
+// An operation on each pixel alone, done to each band of rows as the source makes it.
+class RowLocalOpRows : public BandedPicture {
+public:
+    RowLocalOpRows(std::unique_ptr<BandedPicture> source, const OpInfo& op, const std::vector<imageops::ArgValue>& args,
+                   const imageops::OpContext& ctx)
+        : source_(std::move(source)), op_(op), args_(args), ctx_(ctx) {}
+    int width() const override { return source_->width(); }
+    int height() const override { return source_->height(); }
+    void render(int firstRow, int count, Image& band) override {
+        source_->render(firstRow, count, band);
+        if (count == band.height()) {
+            op_.fn(band, args_, ctx_);
+            return;
+        }
+        // A short last band: only its own rows.
+        Image rows(band.width(), count);
+        std::memcpy(rows.data(), band.data(), rows.stride() * size_t(count));
+        op_.fn(rows, args_, ctx_);
+        std::memcpy(band.data(), rows.data(), rows.stride() * size_t(count));
+    }
+
+private:
+    std::unique_ptr<BandedPicture> source_;
+    const OpInfo& op_;
+    std::vector<imageops::ArgValue> args_;
+    imageops::OpContext ctx_;
+};
+
 int runOp(const std::vector<std::string>& a, std::ostream& err, bool parseOnly) {
     std::vector<std::string> pos;
     imageops::OpContext ctx;
@@ -233,27 +263,36 @@ int runOp(const std::vector<std::string>& a, std::ostream& err, bool parseOnly) 
     if (!document::canWriteExtension(lowerExtension(pos[1]))) throw UsageError{"cannot write the format of " + pos[1]};
     if (parseOnly) return kOk;
     if (!seeded) randomize();
-    Image img;
-    try {
-        img = readInput(pos[0]);
-    } catch (const document::ImageIoError& e) {
-        err << "vexlane-cli: cannot read " << oneLine(e.what()) << "\n";
-        return kFileError;
-    }
-    // A JPEG takes the rows of a banded result as they are made: the whole result never exists.
-    std::unique_ptr<BandedPicture> bands;
     const bool jpegOut = document::writeFormatOf(lowerExtension(pos[1])) == document::PictureFormat::Jpeg;
+    Image img;
+    // A JPEG takes the rows of a banded result as they are made, so the whole result never exists;
+    // an operation on each pixel alone runs band by band between the reading and the writing.
+    std::unique_ptr<BandedPicture> bands;
     try {
-        if (op->banded && jpegOut) bands = op->banded(img, vals, ctx);
-        if (!bands) op->fn(img, vals, ctx);
+        try {
+            if (op->rowLocal && jpegOut) {
+                if (std::unique_ptr<BandedPicture> source = document::readPictureInBands(pos[0], img))
+                    bands = std::make_unique<RowLocalOpRows>(std::move(source), *op, vals, ctx);
+            } else {
+                img = readInput(pos[0]);
+            }
+        } catch (const document::ImageIoError& e) {
+            err << "vexlane-cli: cannot read " << oneLine(e.what()) << "\n";
+            return kFileError;
+        }
+        if (!bands && op->banded && jpegOut) bands = op->banded(img, vals, ctx);
+        if (!bands) {
+            op->fn(img, vals, ctx);
+            return writeResult(pos[1], img, jp, err);
+        }
+        document::writeImageInBands(pos[1], *bands, jp);
     } catch (const std::invalid_argument& e) {
         throw UsageError{std::string(op->name) + ": " + oneLine(e.what())};
     } catch (const std::out_of_range& e) {
         throw UsageError{std::string(op->name) + ": " + oneLine(e.what())};
-    }
-    if (!bands) return writeResult(pos[1], img, jp, err);
-    try {
-        document::writeImageInBands(pos[1], *bands, jp);
+    } catch (const document::ConvertError& e) {
+        err << "vexlane-cli: cannot " << (e.whileReading() ? "read " : "write ") << oneLine(e.what()) << "\n";
+        return kFileError;
     } catch (const document::ImageIoError& e) {
         err << "vexlane-cli: cannot write " << oneLine(e.what()) << "\n";
         return kFileError;

@@ -1,6 +1,7 @@
 #include "picture_convert.h"
 
 #include <algorithm>
+#include <memory>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -102,9 +103,9 @@ void saveFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 // The rows of a JPEG file as they are decoded; errors are the ones a whole read gives.
 class JpegFileRows : public BandedPicture {
 public:
-    JpegFileRows(const std::string& path, const uint8_t* d, size_t n) : path_(path) {
+    JpegFileRows(const std::string& path, std::string&& bytes) : path_(path), bytes_(std::move(bytes)) {
         try {
-            reader_.emplace(d, n);
+            reader_.emplace(reinterpret_cast<const uint8_t*>(bytes_.data()), bytes_.size());
         } catch (...) {
             rethrowAsRead();
         }
@@ -134,27 +135,24 @@ private:
     }
 
     std::string path_;
+    std::string bytes_;
     std::optional<JpegBandReader> reader_;
 };
 
-// A JPEG decoded and encoded band by band; false when the file needs the general path (another
-// type under a JPEG name, or an orientation to apply).
-bool convertJpegInBands(const std::string& in, const std::string& out, const JpegParams& jpeg) {
+// The file's rows as they are decoded when it is a JPEG that needs no turning; null otherwise.
+std::unique_ptr<JpegFileRows> jpegRows(const std::string& path) {
+    if (readFormatOf(lowerExtension(path)) != PictureFormat::Jpeg) return nullptr;
     std::string bytes;
-    readPictureFile(in, bytes);
-    const auto* d = reinterpret_cast<const uint8_t*>(bytes.data());
-    const size_t n = bytes.size();
-    if (n < 3 || d[0] != 0xFF || d[1] != 0xD8 || d[2] != 0xFF) return false;
-    JpegFileRows rows(in, d, n);
-    if (!rows.reader().exif().empty() && meta::orientationOf(rows.reader().exif()) != 1) return false;
     try {
-        writeImageInBands(out, rows, jpeg);
-    } catch (const ConvertError&) {
-        throw;
+        readPictureFile(path, bytes);
     } catch (const ImageIoError& e) {
-        throw ConvertError(false, e);
+        throw ConvertError(true, e);
     }
-    return true;
+    const auto* d = reinterpret_cast<const uint8_t*>(bytes.data());
+    if (bytes.size() < 3 || d[0] != 0xFF || d[1] != 0xD8 || d[2] != 0xFF) return nullptr;
+    auto rows = std::make_unique<JpegFileRows>(path, std::move(bytes));
+    if (!rows->reader().exif().empty() && meta::orientationOf(rows->reader().exif()) != 1) return nullptr;
+    return rows;
 }
 
 }  // namespace
@@ -190,15 +188,27 @@ void writeImageInBands(const std::string& path, BandedPicture& source, const Jpe
     saveFile(path, file);
 }
 
+std::unique_ptr<BandedPicture> readPictureInBands(const std::string& path, Image& whole) {
+    if (std::unique_ptr<JpegFileRows> rows = jpegRows(path)) return rows;
+    try {
+        whole = readImage(path);
+    } catch (const ImageIoError& e) {
+        throw ConvertError(true, e);
+    }
+    return nullptr;
+}
+
 void convertPicture(const std::string& in, const std::string& out, const JpegParams& jpeg) {
-    const std::string inExt = lowerExtension(in), outExt = lowerExtension(out);
-    if (readFormatOf(inExt) == PictureFormat::Jpeg && writeFormatOf(outExt) == PictureFormat::Jpeg) {
-        try {
-            if (convertJpegInBands(in, out, jpeg)) return;
-        } catch (const ConvertError&) {
-            throw;
-        } catch (const ImageIoError& e) {
-            throw ConvertError(true, e);  // the file itself could not be read
+    if (writeFormatOf(lowerExtension(out)) == PictureFormat::Jpeg) {
+        if (std::unique_ptr<JpegFileRows> rows = jpegRows(in)) {
+            try {
+                writeImageInBands(out, *rows, jpeg);
+            } catch (const ConvertError&) {
+                throw;
+            } catch (const ImageIoError& e) {
+                throw ConvertError(false, e);
+            }
+            return;
         }
     }
     Image img;

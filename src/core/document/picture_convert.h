@@ -1,5 +1,6 @@
 #pragma once
 // A picture file copied into another file, format to format, without any change to its pixels.
+#include <memory>
 #include <string>
 
 #include "core/base/banded_picture.h"
@@ -22,6 +23,12 @@ private:
 /// never whole in memory, the decoding of one band beside the encoding of the one before when
 /// more than one thread may run.
 void convertPicture(const std::string& in, const std::string& out, const JpegParams& jpeg);
+
+/// A picture file's rows for writeImageInBands when it is a JPEG that needs no turning: decoded as
+/// they are asked for. Null for any other file, which is then read whole into `whole` (a band
+/// copy of a picture already whole would only cost memory). Read errors are ConvertError
+/// (whileReading), from here or from render().
+std::unique_ptr<BandedPicture> readPictureInBands(const std::string& path, Image& whole);
 
 /// Writes the picture `source` makes, by the extension of `path`, as writeImage would write the
 /// whole picture. A JPEG is encoded as the bands come, the next band made beside the encoding

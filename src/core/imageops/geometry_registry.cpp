@@ -44,7 +44,7 @@ const OpInfo kOps[] = {
       choiceArg("filter", 8, {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11})},
      callResample},
     {"Rotate", {realArg("angle", 30, -360, 360), boolArg("antialias", true), colourArg("background", -1)},
-     callRotate, false, false, rotateBands},
+     callRotate, false, false, false, rotateBands},
     {"RotateAndCrop", {realArg("angle", 30, -360, 360), boolArg("antialias", true), colourArg("background", -1)},
      callRotateAndCrop},
     {"ImageResize",

@@ -70,6 +70,9 @@ struct OpInfo {
     OpFn fn;
     bool drawsRandom = false;  ///< uses the process-wide random generator (--seed matters)
     bool serial = false;       ///< result depends on the walk; not compared across thread counts
+    /// Each pixel of a 24-bit picture comes from the same pixel alone (no statistics of the picture,
+    /// no position): any band of rows can be done by itself.
+    bool rowLocal = false;
     BandedOpFn banded = nullptr;
 };
 

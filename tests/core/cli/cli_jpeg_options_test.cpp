@@ -89,27 +89,43 @@ TEST_F(CliJpegOptions, BadValuesAreUsageErrorsForEveryCommand) {
         }
 }
 
-// Operations whose JPEG is written as the rows are made, over several bands of rows, at one
-// thread and many: the bytes of the whole result encoded.
-TEST(CliBandedOutput, RotateWrittenInBandsIsTheWholeResultEncoded) {
+// Operations whose JPEG is written as the rows are made (a rotation, operations on each pixel
+// alone, from a PNG read whole or a JPEG decoded band by band), over several bands of rows, at
+// one thread and many: the bytes of the whole result encoded.
+TEST(CliBandedOutput, ResultsWrittenInBandsAreTheWholeResultEncoded) {
     const std::string dir = scratchDir("cli_banded_output");
-    const std::string in = dir + "/in.png";
-    document::writeImage(in, noiseImage(230, 610, 3));
+    document::writeImage(dir + "/in.png", noiseImage(230, 610, 3));
+    document::writeImage(dir + "/in.jpg", noiseImage(230, 610, 3), {95, 0, false});
     const int saved = threadCount();
-    for (const std::vector<std::string>& op : {std::vector<std::string>{"Rotate", "30", "1", "-1"},
-                                              {"Rotate", "-100.5", "0", "10,20,30"}, {"Rotate", "90", "1", "-1"}})
-        for (int threads : {1, 4}) {
-            SCOPED_TRACE(op[1] + " at " + std::to_string(threads));
-            std::vector<std::string> png = {"op", in, dir + "/ref.png", "--threads", std::to_string(threads)};
-            png.insert(png.end(), op.begin(), op.end());
-            ASSERT_EQ(runCli(png).code, 0);
-            std::vector<std::string> jpg = {"op", in, dir + "/out.jpg", "--quality", "70", "--threads", std::to_string(threads)};
-            jpg.insert(jpg.end(), op.begin(), op.end());
-            const CliResult r = runCli(jpg);
-            ASSERT_EQ(r.code, 0) << r.err;
-            EXPECT_EQ(fileBytes(dir + "/out.jpg"),
-                      document::encodeImage("jpg", document::readImage(dir + "/ref.png"), {70, 0, false}));
-        }
+    const std::vector<std::vector<std::string>> ops = {
+        {"Rotate", "30", "1", "-1"}, {"Rotate", "-100.5", "0", "10,20,30"}, {"Rotate", "90", "1", "-1"},
+        {"HSLvar", "30", "10", "-5"}, {"ConvertToGray"}, {"Contrast", "30"}};
+    for (const char* in : {"/in.png", "/in.jpg"})
+        for (const std::vector<std::string>& op : ops)
+            for (int threads : {1, 4}) {
+                SCOPED_TRACE(std::string(in) + " " + op[0] + " " + (op.size() > 1 ? op[1] : "") + " at " +
+                             std::to_string(threads));
+                std::vector<std::string> png = {"op", dir + in, dir + "/ref.png", "--threads", std::to_string(threads)};
+                png.insert(png.end(), op.begin(), op.end());
+                ASSERT_EQ(runCli(png).code, 0);
+                std::vector<std::string> jpg = {"op", dir + in, dir + "/out.jpg", "--quality", "70", "--threads",
+                                                std::to_string(threads)};
+                jpg.insert(jpg.end(), op.begin(), op.end());
+                const CliResult r = runCli(jpg);
+                ASSERT_EQ(r.code, 0) << r.err;
+                EXPECT_EQ(fileBytes(dir + "/out.jpg"),
+                          document::encodeImage("jpg", document::readImage(dir + "/ref.png"), {70, 0, false}));
+            }
+    // A JPEG cut short fails as a read, naming the file, and writes nothing.
+    std::vector<uint8_t> cut = fileBytes(dir + "/in.jpg");
+    cut.resize(cut.size() / 2);
+    ASSERT_TRUE(writeFileAtomically(dir + "/cut.jpg", std::string_view(reinterpret_cast<const char*>(cut.data()), cut.size())));
+    for (int threads : {1, 4}) {
+        const CliResult r = runCli({"op", dir + "/cut.jpg", dir + "/never.jpg", "--threads", std::to_string(threads), "Negative"});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.err.rfind("vexlane-cli: cannot read " + dir + "/cut.jpg: ", 0), 0u) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(dir + "/never.jpg"));
+    }
     setThreadCount(saved);
 }
 

@@ -4,6 +4,8 @@
 // every range run (or are refused for the pixel limit) on small pictures.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -71,6 +73,37 @@ TEST_P(EveryImageOp, OneThreadAndManyGiveTheSameBytes) {
     setThreadCount(8);
     const Image many = run(op, src);
     EXPECT_TRUE(sameImage(one, many, op.name));
+}
+
+// What an operation declares row-local must give, done band by band, the whole picture's bytes
+// (a picture's statistics or a pixel's position would show here); a banded form, its OpFn's.
+TEST_P(EveryImageOp, BandByBandFormsGiveTheWholeResult) {
+    const OpInfo& op = *GetParam();
+    if (!op.rowLocal && !op.banded) GTEST_SKIP() << "whole pictures only";
+    const Image src = noiseImage(131, 97, 77);
+    const Image whole = run(op, src);
+    if (op.rowLocal) {
+        EXPECT_FALSE(op.drawsRandom);
+        Image banded = src;
+        for (int y = 0, n = 1; y < src.height(); y += n, n = n * 2 + 3) {
+            n = std::min(n, src.height() - y);
+            Image band(src.width(), n);
+            std::memcpy(band.data(), src.row(y), band.stride() * size_t(n));
+            op.fn(band, defaults(op), OpContext{});
+            std::memcpy(banded.row(y), band.data(), band.stride() * size_t(n));
+        }
+        EXPECT_TRUE(sameImage(whole, banded, op.name));
+    }
+    if (op.banded) {
+        Image taken = src;
+        const std::unique_ptr<BandedPicture> rows = op.banded(taken, defaults(op), OpContext{});
+        ASSERT_TRUE(rows);
+        ASSERT_EQ(rows->width(), whole.width());
+        ASSERT_EQ(rows->height(), whole.height());
+        Image banded(rows->width(), rows->height());
+        rows->render(0, rows->height(), banded);
+        EXPECT_TRUE(sameImage(whole, banded, op.name));
+    }
 }
 
 TEST_P(EveryImageOp, DeclaresARangeHoldingTheDefaultForEveryArgument) {
