@@ -22,8 +22,9 @@ using codec::CodecError;
 using codec::JpegBandReader;
 using codec::JpegBandWriter;
 
-// Rows per band: a multiple of libjpeg's largest row group (16), a few megabytes for a photo.
-constexpr int kBandRows = 256;
+// Rows per band: a multiple of libjpeg's largest row group (16); for a photo 2 MB or so, which
+// measured faster than 64 or 256 rows both at one thread and with six.
+constexpr int kBandRows = 128;
 // Bands in flight between the thread that makes them and the encoder.
 constexpr int kBandsInFlight = 3;
 
