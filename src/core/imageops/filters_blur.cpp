@@ -140,7 +140,8 @@ constexpr int kBandsFromThreads = -1;
 // detail::BlurInBands, or kBandsFromThreads: one band per thread when the rows run side by side
 // (a single one otherwise), the whole intermediate picture where the zones and rings would hold
 // as many rows as the picture.
-void blurChannels(uint8_t* data, int width, int height, size_t stride, int ch, double sigma, int bands) {
+void blurChannels(uint8_t* data, int width, int height, size_t stride, int ch, double sigma, int bands,
+                  detail::BandOrder order = detail::BandOrder::TopFirst) {
     if (!(sigma > 0) || width <= 0 || height <= 0) return;
     std::array<int32_t, 201> full{};
     const int r = blurKernel(sigma, full);
@@ -194,7 +195,8 @@ void blurChannels(uint8_t* data, int width, int height, size_t stride, int ch, d
         // overwrites their source rows, and the band on this side reads them from there.
         BandZones zones(height, bands, r, size_t(n));
         zones.fill(paddedRow, [&](int y, uint8_t* dst, std::vector<uint8_t>& buf) { horizontalRow(y, buf.data(), dst); });
-        forEachRow(zones.bands(), [&](int b) {
+        forEachRow(zones.bands(), [&](int i) {
+            const int b = order == detail::BandOrder::TopFirst ? i : zones.bands() - 1 - i;
             const int first = zones.interiorBegin(b), end = zones.interiorEnd(b), slots = zones.ringRows(b);
             ByteBuffer ring(size_t(slots) * size_t(n));
             std::vector<uint8_t> buf = paddedRow();
@@ -256,9 +258,9 @@ void Blur(Image& img, double sigma) {
 
 namespace detail {
 
-void BlurInBands(Image& img, double sigma, int bands) {
+void BlurInBands(Image& img, double sigma, int bands, BandOrder order) {
     if (!img.is24Bit() || img.empty()) return;
-    blurChannels(img.data(), img.width(), img.height(), img.stride(), 3, sigma, std::max(0, bands));
+    blurChannels(img.data(), img.width(), img.height(), img.stride(), 3, sigma, std::max(0, bands), order);
 }
 
 }  // namespace detail

@@ -146,7 +146,7 @@ int sharpenRadius(const Image& img, int neighbourhood) {
 }
 
 template <class T>
-void sharpenWithBands(Image& img, int r, double f, int bands) {
+void sharpenWithBands(Image& img, int r, double f, int bands, detail::BandOrder order) {
     if (bands <= 0) {
         // The whole picture copied once, every band reading from the copy.
         const Image src = img;
@@ -156,7 +156,8 @@ void sharpenWithBands(Image& img, int r, double f, int bands) {
     }
     BandZones zones(img.height(), bands, r, img.stride());
     zones.fill([] { return 0; }, [&](int y, uint8_t* dst, int) { std::copy_n(img.row(y), img.stride(), dst); });
-    forEachRow(zones.bands(), [&](int b) {
+    forEachRow(zones.bands(), [&](int i) {
+        const int b = order == detail::BandOrder::TopFirst ? i : zones.bands() - 1 - i;
         BandRows rows(img, zones, b);
         sharpenBand<T>(rows, img, r, f, zones.bandBegin(b), zones.bandBegin(b + 1));
     });
@@ -166,14 +167,14 @@ void sharpenWithBands(Image& img, int r, double f, int bands) {
 
 namespace detail {
 
-void SharpenInBands(Image& img, int intensity, int neighbourhood, int bands) {
+void SharpenInBands(Image& img, int intensity, int neighbourhood, int bands, BandOrder order) {
     if (!img.is24Bit() || img.empty()) return;
     const int W = img.width(), H = img.height();
     const int r = sharpenRadius(img, neighbourhood);
     const double f = intensity / 10.0;
     const int64_t windowW = std::min<int64_t>(2 * int64_t(r) + 1, W), windowH = std::min<int64_t>(2 * int64_t(r) + 1, H);
-    if (255 * windowW * windowH < (int64_t(1) << 31)) sharpenWithBands<uint32_t>(img, r, f, bands);
-    else sharpenWithBands<int64_t>(img, r, f, bands);
+    if (255 * windowW * windowH < (int64_t(1) << 31)) sharpenWithBands<uint32_t>(img, r, f, bands, order);
+    else sharpenWithBands<int64_t>(img, r, f, bands, order);
 }
 
 }  // namespace detail
