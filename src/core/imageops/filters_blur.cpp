@@ -3,7 +3,9 @@
 // bytes as a scalar walk. Measured on the shared 15-core build machine, 6000 x 4000, sigma 5:
 // 790 ms single-threaded with the plain loops, 150 ms with the AVX2 path, about 40 ms on all cores.
 // On one thread the two passes now share a ring of rows instead of a 72 MB intermediate picture:
-// 302-324 -> 261-271 ms in the benchmark (copy of the input included), pinned to one core.
+// 302-324 -> 261-271 ms in the benchmark (copy of the input included), pinned to one core. On
+// several threads each band of rows does the same in place (band_zones.h): the 6000 x 4000 photo
+// through vexlane-cli peaks at 135 MB instead of 178 MB.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
