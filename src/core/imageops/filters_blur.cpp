@@ -135,7 +135,7 @@ bool avx2Usable(const int32_t*, int) { return false; }
 void convolveAvx2(const uint8_t*, const uint8_t* const*, const uint8_t* const*, uint8_t*, int, const int32_t*, int) {}
 #endif
 
-// Picks the bands for blurChannels.
+// blurChannels' `bands` for "one band per thread, or the whole intermediate picture".
 constexpr int kBandsFromThreads = -1;
 
 // Blur of `ch` interleaved 8-bit channels, rows `stride` bytes apart, in place. `bands` as in
@@ -196,7 +196,8 @@ void blurChannels(uint8_t* data, int width, int height, size_t stride, int ch, d
         // boundary between bands are passed first, into the zones: the neighbouring band
         // overwrites their source rows, and the band on this side reads them from there.
         BandZones zones(height, bands, r, size_t(n));
-        zones.fill(paddedRow, [&](int y, uint8_t* dst, std::vector<uint8_t>& buf) { horizontalRow(y, buf.data(), dst); });
+        zones.fill(paddedRow,
+                   [&](int y, uint8_t* dst, std::vector<uint8_t>& buf) { horizontalRow(y, buf.data(), dst); });
         forEachRow(zones.bands(), [&](int i) {
             const int b = order == detail::BandOrder::TopFirst ? i : zones.bands() - 1 - i;
             const int first = zones.interiorBegin(b), end = zones.interiorEnd(b), slots = zones.ringRows(b);
