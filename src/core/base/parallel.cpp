@@ -126,6 +126,8 @@ int threadCount() {
 
 void setThreadCount(int n) { gThreads.store(std::max(1, n)); }
 
+bool rowsRunInParallel() { return threadCount() > 1 && !tInWorker; }
+
 SerialRowsOnThisThread::SerialRowsOnThisThread() : previous_(tInWorker) { tInWorker = true; }
 SerialRowsOnThisThread::~SerialRowsOnThisThread() { tInWorker = previous_; }
 

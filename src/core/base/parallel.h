@@ -10,6 +10,10 @@ enum class Rows { Parallel, Serial };
 int threadCount();
 /// Set the thread count; 1 makes every forEachRow serial (tests compare both).
 void setThreadCount(int n);
+/// Whether forEachRow called here would spread its rows over the pool: false at one thread,
+/// inside a pool worker and under SerialRowsOnThisThread. For loops that pick their own band
+/// count and keep per-band copies only when bands really run side by side.
+bool rowsRunInParallel();
 
 /// Serial below about 2^18 units of work (pixels times a per-pixel cost): waking the pool costs
 /// more than a whole pass over a thumbnail.

@@ -3,7 +3,9 @@
 // bytes as a scalar walk. Measured on the shared 15-core build machine, 6000 x 4000, sigma 5:
 // 790 ms single-threaded with the plain loops, 150 ms with the AVX2 path, about 40 ms on all cores.
 // On one thread the two passes now share a ring of rows instead of a 72 MB intermediate picture:
-// 302-324 -> 261-271 ms in the benchmark (copy of the input included), pinned to one core.
+// 302-324 -> 261-271 ms in the benchmark (copy of the input included), pinned to one core. On
+// several threads each band of rows does the same in place (band_zones.h): the 6000 x 4000 photo
+// through vexlane-cli peaks at 135 MB instead of 178 MB.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -15,7 +17,9 @@
 
 #include "core/base/arith.h"
 #include "core/base/parallel.h"
+#include "band_zones.h"
 #include "filters.h"
+#include "filters_band_paths.h"
 
 namespace vx::imageops {
 namespace {
@@ -131,8 +135,15 @@ bool avx2Usable(const int32_t*, int) { return false; }
 void convolveAvx2(const uint8_t*, const uint8_t* const*, const uint8_t* const*, uint8_t*, int, const int32_t*, int) {}
 #endif
 
-// Blur of `ch` interleaved 8-bit channels, rows `stride` bytes apart, in place.
-void blurChannels(uint8_t* data, int width, int height, size_t stride, int ch, double sigma) {
+// blurChannels' `bands` for "one band per thread, or the whole intermediate picture".
+constexpr int kBandsFromThreads = -1;
+
+// Blur of `ch` interleaved 8-bit channels, rows `stride` bytes apart, in place. `bands` as in
+// detail::BlurInBands, or kBandsFromThreads: one band per thread when the rows run side by side
+// (a single one otherwise), the whole intermediate picture where the zones and rings would hold
+// as many rows as the picture.
+void blurChannels(uint8_t* data, int width, int height, size_t stride, int ch, double sigma, int bands,
+                  detail::BandOrder order = detail::BandOrder::TopFirst) {
     if (!(sigma > 0) || width <= 0 || height <= 0) return;
     std::array<int32_t, 201> full{};
     const int r = blurKernel(sigma, full);
@@ -142,6 +153,11 @@ void blurChannels(uint8_t* data, int width, int height, size_t stride, int ch, d
     const bool simd = avx2Usable(w, r);
     const int n = width * ch;
     const int pad = r * ch;
+
+    if (bands == kBandsFromThreads) {
+        bands = rowsRunInParallel() ? std::min(threadCount(), height) : 1;
+        if (bands > 1 && BandZones(height, bands, r, size_t(n)).extraRows() >= height) bands = 0;
+    }
 
     // One row of the horizontal pass. Edge pixels repeat, so the row is copied into a padded
     // buffer (n + 2 pad bytes) first.
@@ -170,24 +186,36 @@ void blurChannels(uint8_t* data, int width, int height, size_t stride, int ch, d
             convolveColumns(rows, dst, n, w, r);
         }
     };
+    auto paddedRow = [&] { return std::vector<uint8_t>(size_t(n + 2 * pad)); };
 
-    if (threadCount() <= 1) {
-        // On one thread both passes run together over a ring of the 2 r + 1 horizontal rows the
+    if (bands >= 1) {
+        // Each band runs both passes together over a ring of the 2 r + 1 horizontal rows its
         // current output row needs: it stays in the cache, where a whole intermediate picture
-        // would go to memory and back. Output row y is written after every source row up to
-        // y + r has been read, so the picture can take it in place.
-        const int ringRows = 2 * r + 1;
-        ByteBuffer ring(size_t(ringRows) * size_t(n));
-        std::vector<uint8_t> buf(size_t(n + 2 * pad));
-        auto ringRow = [&](int j) { return ring.data() + size_t(j % ringRows) * size_t(n); };
-        int next = 0;  // the next source row to pass horizontally
-        const uint8_t* rows[2 * kCentre + 1];
-        for (int y = 0; y < height; ++y) {
-            for (const int last = std::min(height - 1, y + r); next <= last; ++next)
-                horizontalRow(next, buf.data(), ringRow(next));
-            for (int j = -r; j <= r; ++j) rows[r + j] = ringRow(std::clamp(y + j, 0, height - 1));
-            verticalRow(rows, data + size_t(y) * stride);
-        }
+        // would go to memory and back. Output row y is written after every source row up to y + r
+        // has been read, so the band can take it in place. The horizontal rows within r of a
+        // boundary between bands are passed first, into the zones: the neighbouring band
+        // overwrites their source rows, and the band on this side reads them from there.
+        BandZones zones(height, bands, r, size_t(n));
+        zones.fill(paddedRow,
+                   [&](int y, uint8_t* dst, std::vector<uint8_t>& buf) { horizontalRow(y, buf.data(), dst); });
+        forEachRow(zones.bands(), [&](int i) {
+            const int b = order == detail::BandOrder::TopFirst ? i : zones.bands() - 1 - i;
+            const int first = zones.interiorBegin(b), end = zones.interiorEnd(b), slots = zones.ringRows(b);
+            ByteBuffer ring(size_t(slots) * size_t(n));
+            std::vector<uint8_t> buf = paddedRow();
+            auto horizontal = [&](int j) -> const uint8_t* {
+                if (const uint8_t* z = zones.fromZones(b, j)) return z;
+                return ring.data() + size_t((j - first) % slots) * size_t(n);
+            };
+            int next = first;  // the next interior row to pass horizontally
+            const uint8_t* rows[2 * kCentre + 1];
+            for (int y = zones.bandBegin(b), y1 = zones.bandBegin(b + 1); y < y1; ++y) {
+                for (const int last = std::min(end - 1, y + r); next <= last; ++next)
+                    horizontalRow(next, buf.data(), ring.data() + size_t((next - first) % slots) * size_t(n));
+                for (int j = -r; j <= r; ++j) rows[r + j] = horizontal(std::clamp(y + j, 0, height - 1));
+                verticalRow(rows, data + size_t(y) * stride);
+            }
+        });
         return;
     }
 
@@ -195,7 +223,7 @@ void blurChannels(uint8_t* data, int width, int height, size_t stride, int ch, d
     ByteBuffer tmpBuf(size_t(n) * size_t(height));
     uint8_t* const tmp = tmpBuf.data();
     forEachBand(height, [&](int y0, int y1) {
-        std::vector<uint8_t> buf(size_t(n + 2 * pad));
+        std::vector<uint8_t> buf = paddedRow();
         for (int y = y0; y < y1; ++y) horizontalRow(y, buf.data(), tmp + size_t(y) * size_t(n));
     });
     // Rows above and below the picture repeat its first and last row.
@@ -223,12 +251,21 @@ int blurKernel(double sigma, std::array<int32_t, 201>& weights) {
 }
 
 void blurPlane(uint8_t* plane, int width, int height, size_t stride, double sigma) {
-    blurChannels(plane, width, height, stride, 1, sigma);
+    blurChannels(plane, width, height, stride, 1, sigma, kBandsFromThreads);
 }
 
 void Blur(Image& img, double sigma) {
     if (!img.is24Bit() || img.empty()) return;
-    blurChannels(img.data(), img.width(), img.height(), img.stride(), 3, sigma);
+    blurChannels(img.data(), img.width(), img.height(), img.stride(), 3, sigma, kBandsFromThreads);
 }
+
+namespace detail {
+
+void BlurInBands(Image& img, double sigma, int bands, BandOrder order) {
+    if (!img.is24Bit() || img.empty()) return;
+    blurChannels(img.data(), img.width(), img.height(), img.stride(), 3, sigma, std::max(0, bands), order);
+}
+
+}  // namespace detail
 
 }  // namespace vx::imageops

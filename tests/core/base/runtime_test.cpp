@@ -88,6 +88,23 @@ TEST(Parallel, SerialRowsScopeKeepsEveryRowOnTheCallingThread) {
     setThreadCount(0);
 }
 
+TEST(Parallel, RowsRunInParallelOnlyWhereForEachRowWouldUseThePool) {
+    const int saved = threadCount();
+    setThreadCount(1);
+    EXPECT_FALSE(rowsRunInParallel()) << "one thread";
+    setThreadCount(4);
+    EXPECT_TRUE(rowsRunInParallel()) << "four threads";
+    std::atomic<int> insideRows{0};
+    forEachRow(8, [&](int) { insideRows += rowsRunInParallel() ? 1 : 0; });
+    EXPECT_EQ(insideRows.load(), 0) << "inside a row every nested loop is serial";
+    {
+        SerialRowsOnThisThread serial;
+        EXPECT_FALSE(rowsRunInParallel()) << "under SerialRowsOnThisThread";
+    }
+    EXPECT_TRUE(rowsRunInParallel()) << "after the scope";
+    setThreadCount(saved);
+}
+
 TEST(Ini, KeepsOrderReadsIntegersLenientlyAndRoundTrips) {
     const IniFile ini = IniFile::parse("[Base]\r\nWindow=Custom\r\nLeft= 12 \r\nTop=x1\r\nWidth=$10\r\nHeight=-3\r\n"
                                        "[Other]\nA=1\n");

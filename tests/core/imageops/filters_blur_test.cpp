@@ -5,6 +5,7 @@
 
 #include "core/base/parallel.h"
 #include "core/imageops/filters.h"
+#include "core/imageops/filters_band_paths.h"
 #include "support/test_support.h"
 
 namespace vx::imageops {
@@ -128,20 +129,23 @@ TEST(Blur, MatchesThePerPixelDefinition) {
     }
 }
 
-TEST(Blur, OneThreadRingAndManyThreadPassesMatchThePerPixelDefinition) {
-    // One thread runs both passes together over a ring of rows, several threads run them one
-    // after the other through a whole intermediate picture: the same sums either way. Pictures
-    // shorter than the ring, one pixel high or wide, and an alpha plane that must stay as it is.
+TEST(Blur, AnyThreadCountMatchesThePerPixelDefinition) {
+    // One thread runs both passes together over a ring of rows in place; several run one band
+    // per thread the same way, or pass the whole picture horizontally into an intermediate one
+    // when the kernel reaches across bands: the same sums either way. Heights that no thread count
+    // divides, pictures shorter than the ring, one pixel high or wide, and an alpha plane that must
+    // stay as it is.
     const int saved = threadCount();
     const struct {
         int w, h;
         double sigma;
-    } cases[] = {{1, 1, 5}, {1, 50, 5}, {50, 1, 5}, {33, 7, 5}, {61, 130, 5}, {200, 45, 2.5}, {40, 300, 50}, {7, 9, 0.3}};
+    } cases[] = {{1, 1, 5},     {1, 50, 5},  {50, 1, 5},     {33, 7, 5},   {61, 130, 5},
+                 {200, 45, 2.5}, {40, 300, 50}, {7, 9, 0.3}, {23, 197, 1}, {30, 331, 5}};
     for (auto c : cases)
         for (bool alpha : {false, true}) {
             const Image in = test::noiseImage(c.w, c.h, uint64_t(c.w * 17 + c.h), alpha);
             const Image want = naiveBlur(in, c.sigma);
-            for (int threads : {1, 6}) {
+            for (int threads : {1, 2, 3, 6, 7, 16}) {
                 setThreadCount(threads);
                 Image img = in;
                 Blur(img, c.sigma);
@@ -149,6 +153,44 @@ TEST(Blur, OneThreadRingAndManyThreadPassesMatchThePerPixelDefinition) {
                     << c.w << "x" << c.h << " sigma " << c.sigma << " alpha " << alpha << " threads " << threads;
             }
         }
+    setThreadCount(saved);
+}
+
+// Every way of cutting the rows into bands against the per-pixel definition: heights no band
+// count divides, bands of one row, more bands than rows, kernels reaching from within a band to
+// several bands beyond it (the zones of neighbouring boundaries then overlap), and the whole
+// intermediate picture (0 bands). At one thread the bands run one after the other: top band
+// first, a band that passed a row above it from the picture rather than taking it from the zones
+// would read its neighbour's output; bottom band first, the same for the rows below.
+TEST(Blur, EveryBandCutMatchesThePerPixelDefinition) {
+    const struct {
+        int w, h;
+        double sigma;  // radius
+    } cases[] = {
+        {23, 37, 1},    // 4, against bands of 5 to 18 rows
+        {17, 61, 5},    // 21: beyond bands of 8 and 20 rows
+        {40, 130, 2},   // 9
+        {9, 250, 50},   // 100
+        {12, 5, 5},     // 21, taller than the picture
+        {1, 40, 3},     // one column
+        {30, 1, 5},     // one row
+        {16, 64, 0.3},  // 1
+    };
+    const int saved = threadCount();
+    for (auto c : cases) {
+        const Image in = test::noiseImage(c.w, c.h, uint64_t(c.w * 3 + c.h));
+        const Image want = naiveBlur(in, c.sigma);
+        for (int threads : {1, 3})
+            for (int bands : {0, 1, 2, 3, 7, 16, 64})
+                for (auto order : {detail::BandOrder::TopFirst, detail::BandOrder::BottomFirst}) {
+                    setThreadCount(threads);
+                    Image img = in;
+                    detail::BlurInBands(img, c.sigma, bands, order);
+                    EXPECT_TRUE(test::sameImage(want, img, "blur_bands"))
+                        << c.w << "x" << c.h << " sigma " << c.sigma << " bands " << bands << " threads " << threads
+                        << (order == detail::BandOrder::TopFirst ? " top" : " bottom") << " first";
+                }
+    }
     setThreadCount(saved);
 }
 
@@ -161,6 +203,33 @@ TEST(Blur, PlaneBlurMatchesTheImageBlurChannel) {
     blurPlane(green.data(), 40, 30, 40, 3);
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x) ASSERT_EQ(green[size_t(y * 40 + x)], img.at(x, y).g) << x << "," << y;
+}
+
+TEST(Blur, PlaneBlurInBandsLeavesTheRowPaddingAlone) {
+    // A plane whose rows are 43 bytes apart for 40 pixels, tall enough for one band per thread:
+    // the blurred pixels equal the image blur's channel at every thread count, and the three
+    // bytes after each row are never written.
+    constexpr int W = 40, H = 200, kStride = 43;
+    const Image img = test::noiseImage(W, H, 29);
+    const int saved = threadCount();
+    for (double sigma : {1.0, 3.0})
+        for (int threads : {1, 2, 3, 7}) {
+            setThreadCount(threads);
+            Image blurred = img;
+            Blur(blurred, sigma);
+            std::vector<uint8_t> plane(size_t(kStride) * H, 0xA5);
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) plane[size_t(y * kStride + x)] = img.at(x, y).r;
+            blurPlane(plane.data(), W, H, kStride, sigma);
+            for (int y = 0; y < H; ++y) {
+                for (int x = 0; x < W; ++x)
+                    ASSERT_EQ(plane[size_t(y * kStride + x)], blurred.at(x, y).r)
+                        << x << "," << y << " sigma " << sigma << " threads " << threads;
+                for (int x = W; x < kStride; ++x)
+                    ASSERT_EQ(plane[size_t(y * kStride + x)], 0xA5) << "padding " << x << "," << y;
+            }
+        }
+    setThreadCount(saved);
 }
 
 TEST(Blur, OtherFormatsAreLeftAlone) {

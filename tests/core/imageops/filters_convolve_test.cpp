@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/base/parallel.h"
 #include "core/imageops/filters.h"
+#include "core/imageops/filters_band_paths.h"
 #include "support/test_support.h"
 
 namespace vx::imageops {
@@ -102,6 +104,67 @@ TEST(Sharpen, MatchesThePixelByPixelDefinition) {
         EXPECT_TRUE(test::sameImage(naiveSharpen(in, c.intensity, c.neighbourhood), img, "sharpen_naive"))
             << c.intensity << " " << c.neighbourhood;
     }
+}
+
+// Every way of cutting the rows into bands against the pixel-by-pixel definition: heights no band
+// count divides, bands of one row, more bands than rows, and windows reaching from no row beyond
+// a band to many (the zones of neighbouring boundaries then overlap), and the whole copy (0
+// bands). At one thread the bands run one after the other: top band first, a band that took a row
+// above it from the picture rather than the zones would read its neighbour's output; bottom band
+// first, the same for the rows below. At several threads they run side by side.
+TEST(Sharpen, EveryBandCutMatchesThePixelByPixelDefinition) {
+    const struct {
+        int w, h, intensity, neighbourhood;
+    } cases[] = {
+        {19, 23, 10, 4},   // r 2 against bands of 3 to 11 rows
+        {31, 47, 7, 9},    // r 4
+        {13, 29, 25, 14},  // r 7: two bands beyond a band of 4 rows
+        {8, 41, -5, 30},   // r 15
+        {11, 17, 10, 60},  // r 30: every window the whole height
+        {21, 9, 10, 1},    // r 0: no zones
+        {1, 37, 10, 6},    // one column: no off-axis pixels
+        {37, 1, 10, 6},    // one row
+    };
+    const int saved = threadCount();
+    for (auto c : cases) {
+        const Image in = test::noiseImage(c.w, c.h, uint64_t(c.w * 7 + c.h));
+        const Image want = naiveSharpen(in, c.intensity, c.neighbourhood);
+        for (int threads : {1, 3})
+            for (int bands : {0, 1, 2, 3, 7, 16, 50})
+                for (auto order : {detail::BandOrder::TopFirst, detail::BandOrder::BottomFirst}) {
+                    setThreadCount(threads);
+                    Image img = in;
+                    detail::SharpenInBands(img, c.intensity, c.neighbourhood, bands, order);
+                    EXPECT_TRUE(test::sameImage(want, img, "sharpen_bands"))
+                        << c.w << "x" << c.h << " neighbourhood " << c.neighbourhood << " bands " << bands
+                        << " threads " << threads << (order == detail::BandOrder::TopFirst ? " top" : " bottom")
+                        << " first";
+                }
+    }
+    setThreadCount(saved);
+}
+
+TEST(Sharpen, AnyThreadCountMatchesThePixelByPixelDefinition) {
+    // Sharpen picks one band per thread, or the whole copy when the window reaches across bands;
+    // heights that no thread count divides, on pictures with alpha too (the plane stays as it is).
+    const struct {
+        int w, h, neighbourhood;
+    } cases[] = {{29, 53, 4}, {29, 53, 20}, {17, 100, 3}, {40, 61, 200}, {6, 5, 4}};
+    const int saved = threadCount();
+    for (auto c : cases)
+        for (bool alpha : {false, true}) {
+            const Image in = test::noiseImage(c.w, c.h, uint64_t(c.h * 5 + c.w), alpha);
+            const Image want = naiveSharpen(in, 10, c.neighbourhood);
+            for (int threads : {1, 2, 3, 7, 16}) {
+                setThreadCount(threads);
+                Image img = in;
+                Sharpen(img, 10, c.neighbourhood);
+                EXPECT_TRUE(test::sameImage(want, img, "sharpen_threads"))
+                    << c.w << "x" << c.h << " neighbourhood " << c.neighbourhood << " alpha " << alpha << " threads "
+                    << threads;
+            }
+        }
+    setThreadCount(saved);
 }
 
 // ---- ApplyFilter ----
