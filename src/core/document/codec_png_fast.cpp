@@ -4,6 +4,8 @@
 // into one zlib stream, the checksums combined as they would have run over the whole.
 #include "codec_png_fast.h"
 
+#include <isa-l/igzip_lib.h>
+#include <stdint.h>
 #include <libdeflate.h>
 #include <zlib.h>
 
@@ -119,19 +121,20 @@ void filterBand(const Image& img, bool alpha, PngFilter filter, int y0, int y1, 
     }
 }
 
-// Raw deflate of one band. All but the last end on a sync flush (an empty stored block, byte
-// aligned, not final), so the next band's blocks may follow directly.
-void deflateBand(const std::vector<uint8_t>& raw, int level, bool last, std::vector<uint8_t>& out) {
+// Raw deflate of one band with zlib. All but the last end on a full flush (an empty stored block,
+// byte aligned, not final, no match reaching back before it), so the next band's blocks, made
+// without this band's history, may follow directly.
+void deflateBandZlib(const uint8_t* raw, size_t n, int level, bool last, std::vector<uint8_t>& out) {
     z_stream z{};
     if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::bad_alloc();
-    out.resize(deflateBound(&z, uLong(raw.size())) + 16);
-    z.next_in = const_cast<Bytef*>(raw.data());
-    z.avail_in = uInt(raw.size());
+    out.resize(deflateBound(&z, uLong(n)) + 16);
+    z.next_in = const_cast<Bytef*>(raw);
+    z.avail_in = uInt(n);
     size_t done = 0;
     for (;;) {
         z.next_out = out.data() + done;
         z.avail_out = uInt(out.size() - done);
-        const int rc = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
+        const int rc = deflate(&z, last ? Z_FINISH : Z_FULL_FLUSH);
         done = out.size() - z.avail_out;
         if (rc == Z_STREAM_ERROR) {
             deflateEnd(&z);
@@ -141,8 +144,39 @@ void deflateBand(const std::vector<uint8_t>& raw, int level, bool last, std::vec
         out.resize(out.size() * 2);
     }
     out.resize(done);
-    out.shrink_to_fit();  // the bound is several times what a photo needs, and all bands are kept
     deflateEnd(&z);
+}
+
+// The same with ISA-L, in one stateless call: its level 1 is several times zlib's level 1 in
+// speed. `work` is the level's hash buffer, kept by the caller from band to band.
+void deflateBandIsal(const uint8_t* raw, size_t n, int level, bool last, std::vector<uint8_t>& work,
+                     std::vector<uint8_t>& out) {
+    static constexpr uint32_t kLevelBuffer[4] = {ISAL_DEF_LVL0_DEFAULT, ISAL_DEF_LVL1_DEFAULT,
+                                                 ISAL_DEF_LVL2_DEFAULT, ISAL_DEF_LVL3_DEFAULT};
+    if (work.size() < kLevelBuffer[level]) work.resize(kLevelBuffer[level]);
+    // Data that do not compress go out as stored blocks: 5 bytes of header for each 64 KB.
+    out.resize(n + n / 16384 + 1024);
+    for (;;) {
+        isal_zstream z{};
+        isal_deflate_stateless_init(&z);
+        z.next_in = const_cast<uint8_t*>(raw);
+        z.avail_in = uint32_t(n);
+        z.next_out = out.data();
+        z.avail_out = uint32_t(out.size());
+        z.level = uint32_t(level);
+        z.level_buf = work.empty() ? nullptr : work.data();
+        z.level_buf_size = uint32_t(work.size());
+        z.gzip_flag = IGZIP_DEFLATE;
+        z.end_of_stream = last ? 1 : 0;
+        z.flush = last ? NO_FLUSH : FULL_FLUSH;
+        const int rc = isal_deflate_stateless(&z);
+        if (rc == COMP_OK) {
+            out.resize(out.size() - z.avail_out);
+            return;
+        }
+        if (rc != STATELESS_OVERFLOW) fail("PNG encoder: deflate failed");
+        out.resize(out.size() * 2);
+    }
 }
 
 void appendChunkParts(std::vector<uint8_t>& out, const char type[4], std::initializer_list<std::pair<const uint8_t*, size_t>> parts) {
@@ -288,6 +322,36 @@ struct Decompressor {
     }
 };
 
+// The zlib stream of the image data into exactly `size` bytes, its checksum checked. One chunk is
+// inflated by libdeflate in one call where it lies; data split over many chunks (as most writers
+// split it) go through ISA-L's inflate chunk by chunk, so they are never first copied together.
+bool inflateChunks(const std::vector<std::pair<const uint8_t*, size_t>>& chunks, uint8_t* out, size_t size) {
+    if (chunks.size() == 1) {
+        Decompressor dec;
+        if (!dec.d) throw std::bad_alloc();
+        return libdeflate_zlib_decompress(dec.d, chunks[0].first, chunks[0].second, out, size, nullptr) ==
+               LIBDEFLATE_SUCCESS;
+    }
+    if (size > UINT32_MAX) return false;  // more than ISA-L's counters hold
+    auto state = std::make_unique<inflate_state>();
+    isal_inflate_init(state.get());
+    state->crc_flag = ISAL_ZLIB;
+    state->next_out = out;
+    state->avail_out = uint32_t(size);
+    for (const auto& [p, len] : chunks) {
+        state->next_in = const_cast<uint8_t*>(p);
+        state->avail_in = uint32_t(len);
+        while (state->avail_in > 0 && state->block_state != ISAL_BLOCK_FINISH) {
+            const uint32_t inBefore = state->avail_in, outBefore = state->avail_out;
+            if (const int rc = isal_inflate(state.get()); rc != ISAL_DECOMP_OK && rc != ISAL_END_INPUT) return false;
+            // Stuck with input left: the data go on past the picture's bytes.
+            if (state->avail_in == inBefore && state->avail_out == outBefore) return false;
+        }
+        if (state->block_state == ISAL_BLOCK_FINISH) break;
+    }
+    return state->block_state == ISAL_BLOCK_FINISH && state->avail_out == 0;
+}
+
 }  // namespace
 
 PngEncodeSettings defaultPngSettings() { return PngEncodeSettings{}; }
@@ -296,78 +360,121 @@ void appendPngChunk(std::vector<uint8_t>& out, const char type[4], const uint8_t
     appendChunkParts(out, type, {{data, size}});
 }
 
-std::vector<uint8_t> writePngRgb(const Image& src, const PngEncodeSettings& s, Progress* progress) {
-    if (!src.is24Bit()) return writePngRgb(toBgr24(src), s, progress);
+namespace {
+
+struct VectorOutput final : PngOutput {
+    std::vector<uint8_t>& v;
+    explicit VectorOutput(std::vector<uint8_t>& to) : v(to) {}
+    void append(const uint8_t* d, size_t n) override { v.insert(v.end(), d, d + n); }
+    void overwrite(uint64_t at, const uint8_t* d, size_t n) override { std::memcpy(v.data() + at, d, n); }
+};
+
+// What one band leaves for the file: its deflate blocks, and the checksum and length of the
+// filtered bytes they hold.
+struct PackedBand {
+    std::vector<uint8_t> blocks;
+    uint32_t adler = 1;
+    size_t rawBytes = 0;
+};
+
+// A worker's buffers, reused from band to band: the filtered rows, the deflate output before it
+// is cut to size, and ISA-L's hash tables.
+struct BandScratch {
+    std::vector<uint8_t> raw, deflated, work;
+};
+
+}  // namespace
+
+void writePngRgb(const Image& src, const PngEncodeSettings& s, PngOutput& out, Progress* progress) {
+    if (!src.is24Bit()) return writePngRgb(toBgr24(src), s, out, progress);
     const int w = src.width(), h = src.height();
     const bool alpha = src.hasAlpha();
     const size_t rowBytes = size_t(w) * (alpha ? 4 : 3) + 1;
     const int bandRows = int(std::clamp<size_t>(s.bandBytes / rowBytes, 1, size_t(h)));
     const int bands = (h + bandRows - 1) / bandRows;
-    const int level = std::clamp(s.level, 1, 9);
-    const size_t count = size_t(bands);
-    std::vector<std::vector<uint8_t>> packed(count);
-    std::vector<uint32_t> adler(count);
-    std::vector<size_t> rawSize(count);
-    auto packBand = [&](int b) {
-        std::vector<uint8_t> raw;
-        const int y0 = b * bandRows, y1 = std::min(h, y0 + bandRows);
-        filterBand(src, alpha, s.filter, y0, y1, raw);
-        adler[size_t(b)] = uint32_t(libdeflate_adler32(1, raw.data(), raw.size()));
-        rawSize[size_t(b)] = raw.size();
-        deflateBand(raw, level, b == bands - 1, packed[size_t(b)]);
-    };
-    RowReporter rows(progress);
-    if (!rows.active()) {
-        forEachRow(bands, packBand);
-    } else {
-        // Workers cannot report, so the bands go in groups, two for every thread, with a report
-        // after each group; the bands themselves, and so the bytes, are the same as in one run.
-        const int group = std::max(1, threadCount() * 2);
-        rows.rows(0, h);
-        for (int b0 = 0; b0 < bands; b0 += group) {
-            const int count = std::min(group, bands - b0);
-            forEachRow(count, [&](int k) { packBand(b0 + k); });
-            rows.rows(std::min(h, (b0 + count) * bandRows), h);
-        }
-    }
-    uLong sum = adler[0];
-    for (size_t b = 1; b < adler.size(); ++b) sum = adler32_combine(sum, adler[b], z_off_t(rawSize[b]));
+    const bool isal = s.deflater == PngDeflater::Isal;
+    const int level = isal ? std::clamp(s.level, 0, 3) : std::clamp(s.level, 1, 9);
 
-    std::vector<uint8_t> out;
-    size_t total = 8 + 25 + 12 + 12 + 6 + (s.extraChunks ? s.extraChunks->size() : 0);
-    for (auto& p : packed) total += p.size();
-    out.reserve(total);
-    out.insert(out.end(), kSignature, kSignature + 8);
-    uint8_t ihdr[13];
+    std::vector<uint8_t> head;
+    head.insert(head.end(), kSignature, kSignature + 8);
     const uint32_t uw = uint32_t(w), uh = uint32_t(h);
-    const uint8_t head[13] = {uint8_t(uw >> 24), uint8_t(uw >> 16), uint8_t(uw >> 8), uint8_t(uw),
+    const uint8_t ihdr[13] = {uint8_t(uw >> 24), uint8_t(uw >> 16), uint8_t(uw >> 8), uint8_t(uw),
                               uint8_t(uh >> 24), uint8_t(uh >> 16), uint8_t(uh >> 8), uint8_t(uh),
                               8, uint8_t(alpha ? 6 : 2), 0, 0, 0};
-    std::memcpy(ihdr, head, sizeof ihdr);
-    appendPngChunk(out, "IHDR", ihdr, sizeof ihdr);
-    if (s.extraChunks) out.insert(out.end(), s.extraChunks->begin(), s.extraChunks->end());
+    appendPngChunk(head, "IHDR", ihdr, sizeof ihdr);
+    if (s.extraChunks) head.insert(head.end(), s.extraChunks->begin(), s.extraChunks->end());
+    // One IDAT chunk holding the whole stream, so a reader inflates it where it lies without first
+    // gathering pieces; its length is written back once the last band is out.
+    const uint64_t lengthAt = head.size();
+    putBe32(head, 0);
+    head.insert(head.end(), {'I', 'D', 'A', 'T'});
     // The zlib header names the level class (FLEVEL); FCHECK makes the pair a multiple of 31.
-    const uint8_t flevel = level == 1 ? 0 : level < 6 ? 1 : level == 6 ? 2 : 3;
-    uint8_t zhead[2] = {0x78, uint8_t(flevel << 6)};
-    zhead[1] = uint8_t(zhead[1] + (31 - (zhead[0] * 256 + zhead[1]) % 31) % 31);
-    const uint8_t ztail[4] = {uint8_t(sum >> 24), uint8_t(sum >> 16), uint8_t(sum >> 8), uint8_t(sum)};
-    // One IDAT chunk holding the whole stream: a reader inflates it where it lies, without
-    // first gathering the pieces.
-    size_t dataBytes = sizeof zhead + sizeof ztail;
-    for (auto& p : packed) dataBytes += p.size();
-    if (dataBytes > 0x7FFFFFFFu) fail("PNG encoder: picture data too large for one chunk");
-    putBe32(out, uint32_t(dataBytes));
-    const size_t typeAt = out.size();
-    out.insert(out.end(), {'I', 'D', 'A', 'T'});
-    out.insert(out.end(), zhead, zhead + 2);
-    for (auto& p : packed) {
-        out.insert(out.end(), p.begin(), p.end());
-        std::vector<uint8_t>().swap(p);
+    const int zlibClass = isal ? level + 1 : level;  // ISA-L's 0..3 are zlib's fastest classes
+    const uint8_t flevel = zlibClass == 1 ? 0 : zlibClass < 6 ? 1 : zlibClass == 6 ? 2 : 3;
+    const uint8_t zhead[2] = {0x78, uint8_t((flevel << 6) + (31 - (0x78 * 256 + (flevel << 6)) % 31) % 31)};
+    head.insert(head.end(), zhead, zhead + 2);
+    out.append(head.data(), head.size());
+    uint32_t crc = crcOf(0, head.data() + lengthAt + 4, 6);
+    uint64_t dataBytes = sizeof zhead;
+    uLong sum = 1;
+
+    auto packBand = [&](int b, BandScratch& scratch, PackedBand& packed) {
+        const int y0 = b * bandRows, y1 = std::min(h, y0 + bandRows);
+        filterBand(src, alpha, s.filter, y0, y1, scratch.raw);
+        packed.adler = uint32_t(libdeflate_adler32(1, scratch.raw.data(), scratch.raw.size()));
+        packed.rawBytes = scratch.raw.size();
+        std::vector<uint8_t>& d = isal ? scratch.deflated : packed.blocks;
+        if (isal) deflateBandIsal(scratch.raw.data(), scratch.raw.size(), level, b == bands - 1, scratch.work, d);
+        else deflateBandZlib(scratch.raw.data(), scratch.raw.size(), level, b == bands - 1, d);
+        if (isal) packed.blocks.assign(d.begin(), d.end());  // cut to size: the buffer is the band's
+        else packed.blocks.shrink_to_fit();
+    };
+    // The bands go in groups, two for every thread, each group written out (and reported) before
+    // the next starts; the bands themselves, and so the bytes, are the same at any thread count.
+    RowReporter rows(progress);
+    rows.rows(0, h);
+    const int group = std::max(1, threadCount() * 2);
+    std::vector<PackedBand> packed(size_t(std::min(group, bands)));
+    BandScratch serialScratch;
+    for (int b0 = 0; b0 < bands; b0 += group) {
+        const int count = std::min(group, bands - b0);
+        if (count == 1 || threadCount() <= 1) {
+            for (int k = 0; k < count; ++k) packBand(b0 + k, serialScratch, packed[size_t(k)]);
+        } else {
+            forEachBand(count, [&](int k0, int k1) {
+                BandScratch scratch;
+                for (int k = k0; k < k1; ++k) packBand(b0 + k, scratch, packed[size_t(k)]);
+            });
+        }
+        for (int k = 0; k < count; ++k) {
+            PackedBand& p = packed[size_t(k)];
+            out.append(p.blocks.data(), p.blocks.size());
+            crc = crcOf(crc, p.blocks.data(), p.blocks.size());
+            dataBytes += p.blocks.size();
+            sum = b0 + k == 0 ? p.adler : adler32_combine(sum, p.adler, z_off_t(p.rawBytes));
+            std::vector<uint8_t>().swap(p.blocks);
+        }
+        rows.rows(std::min(h, (b0 + count) * bandRows), h);
     }
-    out.insert(out.end(), ztail, ztail + 4);
-    putBe32(out, crcOf(0, out.data() + typeAt, out.size() - typeAt));
-    appendPngChunk(out, "IEND", nullptr, 0);
-    return out;
+    std::vector<uint8_t> tail = {uint8_t(sum >> 24), uint8_t(sum >> 16), uint8_t(sum >> 8), uint8_t(sum)};
+    crc = crcOf(crc, tail.data(), 4);
+    dataBytes += 4;
+    if (dataBytes > 0x7FFFFFFFu) fail("PNG encoder: picture data too large for one chunk");
+    putBe32(tail, crc);
+    appendPngChunk(tail, "IEND", nullptr, 0);
+    out.append(tail.data(), tail.size());
+    const uint8_t length[4] = {uint8_t(dataBytes >> 24), uint8_t(dataBytes >> 16), uint8_t(dataBytes >> 8),
+                               uint8_t(dataBytes)};
+    out.overwrite(lengthAt, length, 4);
+}
+
+std::vector<uint8_t> writePngRgb(const Image& src, const PngEncodeSettings& s, Progress* progress) {
+    std::vector<uint8_t> bytes;
+    // About a quarter of the filtered size is what a photo takes; growing past it copies once.
+    bytes.reserve(size_t(src.width()) * size_t(src.height()) * 3 / 4 + 1024);
+    VectorOutput out(bytes);
+    writePngRgb(src, s, out, progress);
+    return bytes;
 }
 
 std::optional<Image> readPngFast(const uint8_t* d, size_t n, Progress* progress) {
@@ -386,24 +493,13 @@ std::optional<Image> readPngFast(const uint8_t* d, size_t n, Progress* progress)
     requireData(n, (uint64_t(w) * h * bpp * 8 + 7) / 8 / kDeflateMaxRatio, "PNG", w, h);
 
     const size_t rowBytes = size_t(w) * bpp, rawSize = (rowBytes + 1) * h;
-    std::vector<uint8_t> joined;
-    const uint8_t* in = walk.idat[0].first;
-    if (walk.idat.size() > 1) {
-        joined.reserve(walk.idatBytes);
-        for (auto& [p, len] : walk.idat) joined.insert(joined.end(), p, p + len);
-        in = joined.data();
-    }
-    Decompressor dec;
-    if (!dec.d) throw std::bad_alloc();
-    // Inflating is one call; it counts as the first half of the rows, unfiltering as the second.
+    // Inflating counts as the first half of the rows, unfiltering as the second.
     RowReporter rows(progress);
     rows.rows(0, int64_t(h) * 2);
     // RGB becomes the picture in place: its rows (3 w bytes) are shorter than the filtered ones
     // (3 w + 1), so the buffer of the filtered data is the picture's, with h bytes to spare.
     ByteBuffer raw = bpp == 3 ? ByteBuffer(rowBytes * h, h) : ByteBuffer(rawSize);
-    if (libdeflate_zlib_decompress(dec.d, in, walk.idatBytes, raw.data(), rawSize, nullptr) != LIBDEFLATE_SUCCESS)
-        return std::nullopt;
-    std::vector<uint8_t>().swap(joined);
+    if (!inflateChunks(walk.idat, raw.data(), rawSize)) return std::nullopt;
     rows.rows(h, int64_t(h) * 2);
     if (bpp == 3) {
         std::optional<Image> img = unfilterRgbInPlace(std::move(raw), w, h, rows);
