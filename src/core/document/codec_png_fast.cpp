@@ -1,7 +1,9 @@
 // PNG without libpng's row-at-a-time machinery: the whole image data inflate in one libdeflate call
-// (several times zlib's speed) and are unfiltered straight into the picture; the writer filters and
-// deflates bands of rows on all cores, each band ending on a sync flush so that their outputs join
-// into one zlib stream, the checksums combined as they would have run over the whole.
+// (several times zlib's speed), or chunk by chunk through ISA-L when split, and are unfiltered
+// straight into the picture; the writer filters and deflates bands of rows on all cores (ISA-L by
+// default), each band ending on a full flush so that their outputs join into one zlib stream, the
+// checksums combined as they would have run over the whole, and each band goes to the file as
+// soon as those before it have.
 #include "codec_png_fast.h"
 
 #include <isa-l/igzip_lib.h>
@@ -92,92 +94,146 @@ uint64_t signedSum(const uint8_t* d, size_t n) {
     return s;
 }
 
-// The filtered rows [y0, y1) into `raw` (filter byte, then the row), each row's filter either the
-// one asked for or, for Adaptive, the one with the smallest sum of absolute differences.
-void filterBand(const Image& img, bool alpha, PngFilter filter, int y0, int y1, std::vector<uint8_t>& raw) {
+// The filtered rows [y0, y1) (filter byte, then the row), each row's filter either the one asked
+// for or, for Adaptive, the one with the smallest sum of absolute differences, handed to
+// `take(bytes, size, lastOfBand)` `pieceRows` rows at a time through the buffers in `scratch`.
+struct FilterScratch {
+    std::vector<uint8_t> prev, cur, trial, piece;
+};
+
+template <class Take>
+void filterBand(const Image& img, bool alpha, PngFilter filter, int y0, int y1, int pieceRows, FilterScratch& fs,
+                Take&& take) {
     const size_t bpp = alpha ? 4 : 3, n = size_t(img.width()) * bpp;
-    std::vector<uint8_t> prev(n, 0), cur(n), trial(filter == PngFilter::Adaptive ? n : 0);
-    if (y0 > 0) pngOrderRow(img, y0 - 1, alpha, prev.data());
-    raw.resize(size_t(y1 - y0) * (n + 1));
-    uint8_t* o = raw.data();
-    for (int y = y0; y < y1; ++y, o += n + 1) {
-        pngOrderRow(img, y, alpha, cur.data());
-        PngFilter f = filter;
-        if (filter == PngFilter::Adaptive) {
-            uint64_t best = UINT64_MAX;
-            for (int k = 0; k < 5; ++k) {
-                filterRow(PngFilter(k), cur.data(), prev.data(), n, bpp, trial.data());
-                if (const uint64_t s = signedSum(trial.data(), n); s < best) {
-                    best = s;
-                    f = PngFilter(k);
-                    std::memcpy(o + 1, trial.data(), n);
+    fs.prev.assign(n, 0);
+    fs.cur.resize(n);
+    fs.trial.resize(filter == PngFilter::Adaptive ? n : 0);
+    fs.piece.resize(size_t(std::min(pieceRows, y1 - y0)) * (n + 1));
+    if (y0 > 0) pngOrderRow(img, y0 - 1, alpha, fs.prev.data());
+    for (int p0 = y0; p0 < y1; p0 += pieceRows) {
+        const int p1 = std::min(y1, p0 + pieceRows);
+        uint8_t* o = fs.piece.data();
+        for (int y = p0; y < p1; ++y, o += n + 1) {
+            pngOrderRow(img, y, alpha, fs.cur.data());
+            PngFilter f = filter;
+            if (filter == PngFilter::Adaptive) {
+                uint64_t best = UINT64_MAX;
+                for (int k = 0; k < 5; ++k) {
+                    filterRow(PngFilter(k), fs.cur.data(), fs.prev.data(), n, bpp, fs.trial.data());
+                    if (const uint64_t sum = signedSum(fs.trial.data(), n); sum < best) {
+                        best = sum;
+                        f = PngFilter(k);
+                        std::memcpy(o + 1, fs.trial.data(), n);
+                    }
                 }
+            } else {
+                filterRow(f, fs.cur.data(), fs.prev.data(), n, bpp, o + 1);
             }
-        } else {
-            filterRow(f, cur.data(), prev.data(), n, bpp, o + 1);
+            o[0] = uint8_t(f);
+            std::swap(fs.prev, fs.cur);
         }
-        o[0] = uint8_t(f);
-        std::swap(prev, cur);
+        take(fs.piece.data(), size_t(p1 - p0) * (n + 1), p1 == y1);
     }
 }
 
-// Raw deflate of one band with zlib. All but the last end on a full flush (an empty stored block,
-// byte aligned, not final, no match reaching back before it), so the next band's blocks, made
-// without this band's history, may follow directly.
-void deflateBandZlib(const uint8_t* raw, size_t n, int level, bool last, std::vector<uint8_t>& out) {
-    z_stream z{};
-    if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::bad_alloc();
-    out.resize(deflateBound(&z, uLong(n)) + 16);
-    z.next_in = const_cast<Bytef*>(raw);
-    z.avail_in = uInt(n);
-    size_t done = 0;
-    for (;;) {
-        z.next_out = out.data() + done;
-        z.avail_out = uInt(out.size() - done);
-        const int rc = deflate(&z, last ? Z_FINISH : Z_FULL_FLUSH);
-        done = out.size() - z.avail_out;
-        if (rc == Z_STREAM_ERROR) {
-            deflateEnd(&z);
-            fail("PNG encoder: deflate failed");
-        }
-        if (last ? rc == Z_STREAM_END : (z.avail_in == 0 && z.avail_out > 0)) break;
-        out.resize(out.size() * 2);
-    }
-    out.resize(done);
-    deflateEnd(&z);
-}
+// Raw deflate of one band, fed a piece at a time, into `out`. All but the last band end on a full
+// flush (an empty stored block, byte aligned, not final), so the next band's blocks, made without
+// this band's history, may follow directly; the last ends the stream.
+class BandDeflater {
+public:
+    virtual ~BandDeflater() = default;
+    virtual void begin() = 0;
+    virtual void feed(const uint8_t* d, size_t n, bool bandEnd, bool streamEnd, std::vector<uint8_t>& out) = 0;
+    /// Bytes written at the start of `out` since begin().
+    virtual size_t total() const = 0;
 
-// The same with ISA-L, in one stateless call: its level 1 is several times zlib's level 1 in
-// speed. `work` is the level's hash buffer, kept by the caller from band to band.
-void deflateBandIsal(const uint8_t* raw, size_t n, int level, bool last, std::vector<uint8_t>& work,
-                     std::vector<uint8_t>& out) {
-    static constexpr uint32_t kLevelBuffer[4] = {ISAL_DEF_LVL0_DEFAULT, ISAL_DEF_LVL1_DEFAULT,
-                                                 ISAL_DEF_LVL2_DEFAULT, ISAL_DEF_LVL3_DEFAULT};
-    if (work.size() < kLevelBuffer[level]) work.resize(kLevelBuffer[level]);
-    // Data that do not compress go out as stored blocks: 5 bytes of header for each 64 KB.
-    out.resize(n + n / 16384 + 1024);
-    for (;;) {
-        isal_zstream z{};
-        isal_deflate_stateless_init(&z);
-        z.next_in = const_cast<uint8_t*>(raw);
-        z.avail_in = uint32_t(n);
-        z.next_out = out.data();
-        z.avail_out = uint32_t(out.size());
-        z.level = uint32_t(level);
-        z.level_buf = work.empty() ? nullptr : work.data();
-        z.level_buf_size = uint32_t(work.size());
-        z.gzip_flag = IGZIP_DEFLATE;
-        z.end_of_stream = last ? 1 : 0;
-        z.flush = last ? NO_FLUSH : FULL_FLUSH;
-        const int rc = isal_deflate_stateless(&z);
-        if (rc == COMP_OK) {
-            out.resize(out.size() - z.avail_out);
+protected:
+    // Room at the end of `out` for a piece that may not compress: stored blocks add 5 bytes for each 64 KB.
+    static uint8_t* roomFor(std::vector<uint8_t>& out, size_t used, size_t n, size_t& room) {
+        room = n + n / 8192 + 1024;
+        if (out.size() < used + room) out.resize(std::max(used + room, out.size() + out.size() / 2));
+        room = out.size() - used;
+        return out.data() + used;
+    }
+};
+
+class ZlibBandDeflater final : public BandDeflater {
+public:
+    explicit ZlibBandDeflater(int level) : level_(level) {}
+    ~ZlibBandDeflater() override {
+        if (open_) deflateEnd(&z_);
+    }
+    void begin() override {
+        if (open_) {
+            deflateReset(&z_);
             return;
         }
-        if (rc != STATELESS_OVERFLOW) fail("PNG encoder: deflate failed");
-        out.resize(out.size() * 2);
+        if (deflateInit2(&z_, level_, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::bad_alloc();
+        open_ = true;
     }
-}
+    void feed(const uint8_t* d, size_t n, bool bandEnd, bool streamEnd, std::vector<uint8_t>& out) override {
+        const int flush = streamEnd ? Z_FINISH : bandEnd ? Z_FULL_FLUSH : Z_NO_FLUSH;
+        z_.next_in = const_cast<Bytef*>(d);
+        z_.avail_in = uInt(n);
+        size_t used = size_t(z_.total_out);
+        for (;;) {
+            size_t room;
+            z_.next_out = roomFor(out, used, n, room);
+            z_.avail_out = uInt(room);
+            const int rc = deflate(&z_, flush);
+            used = size_t(z_.total_out);
+            if (rc == Z_STREAM_ERROR) fail("PNG encoder: deflate failed");
+            if (streamEnd ? rc == Z_STREAM_END : (z_.avail_in == 0 && z_.avail_out > 0)) break;
+        }
+    }
+
+    size_t total() const override { return size_t(z_.total_out); }
+
+private:
+    z_stream z_{};
+    int level_;
+    bool open_ = false;
+};
+
+// ISA-L's level 1 is several times zlib's level 1 in speed, for files of about the same size.
+class IsalBandDeflater final : public BandDeflater {
+public:
+    explicit IsalBandDeflater(int level) : level_(level) {
+        static constexpr uint32_t kLevelBuffer[4] = {ISAL_DEF_LVL0_SMALL, ISAL_DEF_LVL1_SMALL,
+                                                     ISAL_DEF_LVL2_SMALL, ISAL_DEF_LVL3_SMALL};
+        work_.resize(kLevelBuffer[level]);
+    }
+    void begin() override {
+        *z_ = isal_zstream{};
+        isal_deflate_init(z_.get());
+        z_->level = uint32_t(level_);
+        z_->level_buf = work_.empty() ? nullptr : work_.data();
+        z_->level_buf_size = uint32_t(work_.size());
+        z_->gzip_flag = IGZIP_DEFLATE;
+    }
+    void feed(const uint8_t* d, size_t n, bool bandEnd, bool streamEnd, std::vector<uint8_t>& out) override {
+        z_->next_in = const_cast<uint8_t*>(d);
+        z_->avail_in = uint32_t(n);
+        z_->end_of_stream = streamEnd ? 1 : 0;
+        z_->flush = bandEnd && !streamEnd ? FULL_FLUSH : NO_FLUSH;
+        for (;;) {
+            const size_t used = z_->total_out;
+            size_t room;
+            z_->next_out = roomFor(out, used, n, room);
+            z_->avail_out = uint32_t(std::min<size_t>(room, UINT32_MAX));
+            if (isal_deflate(z_.get()) != COMP_OK) fail("PNG encoder: deflate failed");
+            const bool drained = z_->avail_in == 0 && z_->avail_out > 0;
+            if (drained && (!streamEnd || z_->internal_state.state == ZSTATE_END)) break;
+        }
+    }
+
+    size_t total() const override { return z_->total_out; }
+
+private:
+    std::unique_ptr<isal_zstream> z_ = std::make_unique<isal_zstream>();  // large: its history window
+    std::vector<uint8_t> work_;                                            // the level's hash tables
+    int level_;
+};
 
 void appendChunkParts(std::vector<uint8_t>& out, const char type[4], std::initializer_list<std::pair<const uint8_t*, size_t>> parts) {
     size_t len = 0;
@@ -377,10 +433,10 @@ struct PackedBand {
     size_t rawBytes = 0;
 };
 
-// A worker's buffers, reused from band to band: the filtered rows, the deflate output before it
-// is cut to size, and ISA-L's hash tables.
+// A worker's state, reused from band to band: the filter's rows and the compressor.
 struct BandScratch {
-    std::vector<uint8_t> raw, deflated, work;
+    FilterScratch filter;
+    std::unique_ptr<BandDeflater> deflater;
 };
 
 }  // namespace
@@ -418,22 +474,36 @@ void writePngRgb(const Image& src, const PngEncodeSettings& s, PngOutput& out, P
     uint64_t dataBytes = sizeof zhead;
     uLong sum = 1;
 
+    // Rows are filtered and deflated about 64 KB at a time, so a worker holds little beside its
+    // band's output. The pieces, like the bands, follow from the settings alone.
+    const int pieceRows = int(std::clamp<size_t>((size_t(64) << 10) / rowBytes, 1, size_t(bandRows)));
     auto packBand = [&](int b, BandScratch& scratch, PackedBand& packed) {
+        if (!scratch.deflater) {
+            if (isal) scratch.deflater = std::make_unique<IsalBandDeflater>(level);
+            else scratch.deflater = std::make_unique<ZlibBandDeflater>(level);
+        }
+        BandDeflater& deflater = *scratch.deflater;
+        deflater.begin();
         const int y0 = b * bandRows, y1 = std::min(h, y0 + bandRows);
-        filterBand(src, alpha, s.filter, y0, y1, scratch.raw);
-        packed.adler = uint32_t(libdeflate_adler32(1, scratch.raw.data(), scratch.raw.size()));
-        packed.rawBytes = scratch.raw.size();
-        std::vector<uint8_t>& d = isal ? scratch.deflated : packed.blocks;
-        if (isal) deflateBandIsal(scratch.raw.data(), scratch.raw.size(), level, b == bands - 1, scratch.work, d);
-        else deflateBandZlib(scratch.raw.data(), scratch.raw.size(), level, b == bands - 1, d);
-        if (isal) packed.blocks.assign(d.begin(), d.end());  // cut to size: the buffer is the band's
-        else packed.blocks.shrink_to_fit();
+        uint32_t adler = 1;
+        size_t rawBytes = 0;
+        filterBand(src, alpha, s.filter, y0, y1, pieceRows, scratch.filter, [&](const uint8_t* d, size_t n, bool end) {
+            adler = uint32_t(libdeflate_adler32(adler, d, n));
+            rawBytes += n;
+            deflater.feed(d, n, end, end && b == bands - 1, packed.blocks);
+        });
+        packed.adler = adler;
+        packed.rawBytes = rawBytes;
+        // Cut to size: the band waits in memory until the bands before it are out.
+        packed.blocks.resize(deflater.total());
+        packed.blocks.shrink_to_fit();
     };
-    // The bands go in groups, two for every thread, each group written out (and reported) before
-    // the next starts; the bands themselves, and so the bytes, are the same at any thread count.
+    // The bands go in groups, one for every thread, each group written out (and reported) before
+    // the next starts, so only one group's output is ever held; the bands themselves, and so the
+    // bytes, are the same at any thread count.
     RowReporter rows(progress);
     rows.rows(0, h);
-    const int group = std::max(1, threadCount() * 2);
+    const int group = std::max(1, threadCount());
     std::vector<PackedBand> packed(size_t(std::min(group, bands)));
     BandScratch serialScratch;
     for (int b0 = 0; b0 < bands; b0 += group) {

@@ -42,7 +42,7 @@ public:
 
 /// A 24-bit picture (alpha kept as RGBA) as a PNG file, the image data in one IDAT chunk. The bands
 /// are fixed by the settings, not by the thread count, so every thread count gives the same bytes.
-/// Only a few bands for every thread are held at a time: each goes to `out` as soon as the bands
+/// Only one band for every thread is held at a time: each goes to `out` as soon as the bands
 /// before it have. `progress`, when given, hears the rows compressed; it changes no byte.
 void writePngRgb(const Image& img, const PngEncodeSettings& s, PngOutput& out, Progress* progress = nullptr);
 /// The same file as bytes.
