@@ -283,35 +283,48 @@ bool walkChunks(const uint8_t* d, size_t n, ChunkWalk& walk) {
 #ifdef __SSE2__
 // Paeth on whole pixels: the three or four channels of a pixel in 16-bit lanes side by side, the
 // predictor chosen per lane without branches (ties to a, then b, as the scalar rule has them).
+// Each pixel depends on the one before it, so the loop is as fast as that chain is short: nothing
+// else waits on it. A pixel of three is read as four bytes (the fourth the next pixel's first,
+// which the lanes ignore) and written back as four, that byte unchanged, except at the row's end;
+// the next pixel is read before this one is written, so no read waits on a narrower write.
 template <int Bpp>
 void unpaethPixels(uint8_t* cur, const uint8_t* prev, size_t n) {
-    const __m128i zero = _mm_setzero_si128();
-    // Four bytes in one load (a pixel of three plus the next one's first byte, which the lane
-    // arithmetic ignores and the store leaves alone); the last pixel of a row byte by byte, as
-    // nothing may be read past it. Three narrow copies into a word would stall every load.
-    auto load = [&](const uint8_t* p, bool last) {
+    const size_t pixels = n / Bpp;
+    if (pixels == 0) return;
+    const __m128i zero = _mm_setzero_si128(), low = _mm_set1_epi16(0xFF);
+    auto word = [](const uint8_t* p, bool whole) {
         uint32_t t;
-        if (Bpp == 4 || !last) std::memcpy(&t, p, 4);
+        if (Bpp == 4 || whole) std::memcpy(&t, p, 4);
         else t = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
-        return _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(t)), zero);
+        return t;
     };
+    auto lanes = [&](uint32_t t) { return _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(t)), zero); };
     auto absolute = [&](__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(zero, v)); };
     auto pick = [](__m128i mask, __m128i yes, __m128i no) {
         return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
     };
     __m128i a = zero, c = zero;  // the pixel to the left, and the one above it
-    for (size_t i = 0; i < n; i += Bpp) {
-        const bool last = i + Bpp >= n;
-        const __m128i b = load(prev + i, last), x = load(cur + i, last);
-        const __m128i pa0 = _mm_sub_epi16(b, c), pb0 = _mm_sub_epi16(a, c);
-        const __m128i pc = absolute(_mm_add_epi16(pa0, pb0)), pa = absolute(pa0), pb = absolute(pb0);
-        const __m128i least = _mm_min_epi16(pc, _mm_min_epi16(pa, pb));
+    uint32_t xWord = word(cur, pixels > 1);
+    for (size_t k = 0; k < pixels; ++k) {
+        const size_t i = k * Bpp;
+        const bool last = k + 1 == pixels;
+        const __m128i b = lanes(word(prev + i, !last)), x = lanes(xWord);
+        // Everything but pb and pc is known before the pixel to the left is.
+        const __m128i pa0 = _mm_sub_epi16(b, c), pa = absolute(pa0);
+        const __m128i pb0 = _mm_sub_epi16(a, c);
+        const __m128i pb = absolute(pb0), pc = absolute(_mm_add_epi16(pa0, pb0));
+        const __m128i least = _mm_min_epi16(pa, _mm_min_epi16(pb, pc));
         const __m128i predictor = pick(_mm_cmpeq_epi16(pa, least), a, pick(_mm_cmpeq_epi16(pb, least), b, c));
-        a = _mm_and_si128(_mm_add_epi16(x, predictor), _mm_set1_epi16(0xFF));
+        a = _mm_and_si128(_mm_add_epi16(x, predictor), low);
         c = b;
         const uint32_t out = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(a, a)));
+        const uint32_t here = xWord;
+        if (!last) xWord = word(cur + i + Bpp, k + 2 < pixels);
         if (Bpp == 4) {
             std::memcpy(cur + i, &out, 4);
+        } else if (!last) {
+            const uint32_t keep = (out & 0x00FFFFFFu) | (here & 0xFF000000u);
+            std::memcpy(cur + i, &keep, 4);
         } else {
             cur[i] = uint8_t(out), cur[i + 1] = uint8_t(out >> 8), cur[i + 2] = uint8_t(out >> 16);
         }
