@@ -108,7 +108,7 @@ void filterBand(const Image& img, bool alpha, PngFilter filter, int y0, int y1, 
     fs.prev.assign(n, 0);
     fs.cur.resize(n);
     fs.trial.resize(filter == PngFilter::Adaptive ? n : 0);
-    fs.piece.resize(size_t(std::min(pieceRows, y1 - y0)) * (n + 1));
+    if (fs.piece.size() < size_t(std::min(pieceRows, y1 - y0)) * (n + 1)) fs.piece.resize(size_t(pieceRows) * (n + 1));
     if (y0 > 0) pngOrderRow(img, y0 - 1, alpha, fs.prev.data());
     for (int p0 = y0; p0 < y1; p0 += pieceRows) {
         const int p1 = std::min(y1, p0 + pieceRows);
@@ -441,7 +441,8 @@ struct VectorOutput final : PngOutput {
 // What one band leaves for the file: its deflate blocks, and the checksum and length of the
 // filtered bytes they hold.
 struct PackedBand {
-    std::vector<uint8_t> blocks;
+    std::vector<uint8_t> blocks;  ///< the first `size` bytes are the band's
+    size_t size = 0;
     uint32_t adler = 1;
     size_t rawBytes = 0;
 };
@@ -490,11 +491,26 @@ void writePngRgb(const Image& src, const PngEncodeSettings& s, PngOutput& out, P
     // Rows are filtered and deflated about 64 KB at a time, so a worker holds little beside its
     // band's output. The pieces, like the bands, follow from the settings alone.
     const int pieceRows = int(std::clamp<size_t>((size_t(64) << 10) / rowBytes, 1, size_t(bandRows)));
+    // One slot for every band of a group, made here before any worker starts: the buffers come
+    // from this thread's heap, and the slots (their output buffers too) are reused group after
+    // group, so the workers allocate nothing unless a band compresses worse than any before it.
+    const int group = std::max(1, threadCount());
+    const size_t slotCount = size_t(std::min(group, bands));
+    std::vector<BandScratch> slots(slotCount);
+    std::vector<PackedBand> packed(slotCount);
+    const size_t pieceBytes = size_t(pieceRows) * rowBytes;
+    for (size_t k = 0; k < slotCount; ++k) {
+        if (isal) slots[k].deflater = std::make_unique<IsalBandDeflater>(level);
+        else slots[k].deflater = std::make_unique<ZlibBandDeflater>(level);
+        slots[k].deflater->begin();
+        slots[k].filter.prev.resize(rowBytes);
+        slots[k].filter.cur.resize(rowBytes);
+        slots[k].filter.trial.resize(s.filter == PngFilter::Adaptive ? rowBytes : 0);
+        slots[k].filter.piece.resize(pieceBytes);
+        // A photo's band deflates to a quarter of its bytes or less.
+        packed[k].blocks.resize(size_t(bandRows) * rowBytes / 4 + pieceBytes + 1024);
+    }
     auto packBand = [&](int b, BandScratch& scratch, PackedBand& packed) {
-        if (!scratch.deflater) {
-            if (isal) scratch.deflater = std::make_unique<IsalBandDeflater>(level);
-            else scratch.deflater = std::make_unique<ZlibBandDeflater>(level);
-        }
         BandDeflater& deflater = *scratch.deflater;
         deflater.begin();
         const int y0 = b * bandRows, y1 = std::min(h, y0 + bandRows);
@@ -507,35 +523,22 @@ void writePngRgb(const Image& src, const PngEncodeSettings& s, PngOutput& out, P
         });
         packed.adler = adler;
         packed.rawBytes = rawBytes;
-        // Cut to size: the band waits in memory until the bands before it are out.
-        packed.blocks.resize(deflater.total());
-        packed.blocks.shrink_to_fit();
+        packed.size = deflater.total();  // the buffer keeps its size for the next band
     };
     // The bands go in groups, one for every thread, each group written out (and reported) before
     // the next starts, so only one group's output is ever held; the bands themselves, and so the
     // bytes, are the same at any thread count.
     RowReporter rows(progress);
     rows.rows(0, h);
-    const int group = std::max(1, threadCount());
-    std::vector<PackedBand> packed(size_t(std::min(group, bands)));
-    BandScratch serialScratch;
     for (int b0 = 0; b0 < bands; b0 += group) {
         const int count = std::min(group, bands - b0);
-        if (count == 1 || threadCount() <= 1) {
-            for (int k = 0; k < count; ++k) packBand(b0 + k, serialScratch, packed[size_t(k)]);
-        } else {
-            forEachBand(count, [&](int k0, int k1) {
-                BandScratch scratch;
-                for (int k = k0; k < k1; ++k) packBand(b0 + k, scratch, packed[size_t(k)]);
-            });
-        }
+        forEachRow(count, [&](int k) { packBand(b0 + k, slots[size_t(k)], packed[size_t(k)]); });
         for (int k = 0; k < count; ++k) {
-            PackedBand& p = packed[size_t(k)];
-            out.append(p.blocks.data(), p.blocks.size());
-            crc = crcOf(crc, p.blocks.data(), p.blocks.size());
-            dataBytes += p.blocks.size();
+            const PackedBand& p = packed[size_t(k)];
+            out.append(p.blocks.data(), p.size);
+            crc = crcOf(crc, p.blocks.data(), p.size);
+            dataBytes += p.size;
             sum = b0 + k == 0 ? p.adler : adler32_combine(sum, p.adler, z_off_t(p.rawBytes));
-            std::vector<uint8_t>().swap(p.blocks);
         }
         rows.rows(std::min(h, (b0 + count) * bandRows), h);
     }
