@@ -77,6 +77,18 @@ void BM_PngDecode(benchmark::State& st) {
 }
 BENCHMARK(BM_PngDecode)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// A file with the Paeth filter on every row, as ImageMagick writes photos: the unfilter, serial
+// along each row, is then most of the read.
+void BM_PngDecodePaeth(benchmark::State& st) {
+    static const std::vector<uint8_t> f = [] {
+        codec::PngEncodeSettings s;
+        s.filter = codec::PngFilter::Paeth;
+        return codec::writePngRgb(photo(), s);
+    }();
+    for (auto _ : st) benchmark::DoNotOptimize(readImageFromMemory("a.png", f.data(), f.size()).data());
+}
+BENCHMARK(BM_PngDecodePaeth)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 void BM_PngDecodeLibpng(benchmark::State& st) {
     const std::vector<uint8_t>& f = photoFile("png");
     for (auto _ : st) benchmark::DoNotOptimize(codec::readPngWithLibpng(f.data(), f.size()).data());

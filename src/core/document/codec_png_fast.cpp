@@ -14,6 +14,7 @@
 #include <algorithm>
 #ifdef __SSE2__
 #include <emmintrin.h>
+#include <tmmintrin.h>
 #endif
 #include <cstring>
 #include <memory>
@@ -43,20 +44,44 @@ inline uint8_t paeth(int a, int b, int c) {
     return uint8_t(pb <= pc ? b : c);
 }
 
+// Pixels of three bytes with the first and third swapped (B,G,R <-> R,G,B), from `s` to `d`. `d`
+// may lie below `s` in the same buffer (the reader moves rows down this way): every block is read
+// before anything at or past its start is written.
+#ifdef __SSE2__
+[[gnu::target("ssse3")]] void swapRedBlueSsse3(const uint8_t* s, uint8_t* d, size_t pixels) {
+    const __m128i order = _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 15);
+    const size_t n = pixels * 3;
+    size_t i = 0;
+    // Five pixels a step; the sixteenth byte stored is rewritten by the next step.
+    for (; i + 16 <= n; i += 15) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_shuffle_epi8(v, order));
+    }
+    for (; i < n; i += 3) {
+        const uint8_t first = s[i], second = s[i + 1], third = s[i + 2];
+        d[i] = third, d[i + 1] = second, d[i + 2] = first;
+    }
+}
+#endif
+
+void swapRedBlue(const uint8_t* s, uint8_t* d, size_t pixels) {
+#ifdef __SSE2__
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    if (ssse3) return swapRedBlueSsse3(s, d, pixels);
+#endif
+    for (size_t x = 0; x < pixels; ++x) {
+        const uint8_t first = s[3 * x], second = s[3 * x + 1], third = s[3 * x + 2];
+        d[3 * x] = third, d[3 * x + 1] = second, d[3 * x + 2] = first;
+    }
+}
+
 // ---- writing ----
 
 // One row in PNG order (R,G,B[,A]) from the picture's B,G,R and alpha plane.
 void pngOrderRow(const Image& img, int y, bool alpha, uint8_t* d) {
     const uint8_t* s = img.row(y);
     const int w = img.width();
-    if (!alpha) {
-        for (int x = 0; x < w; ++x) {
-            d[3 * x] = s[3 * x + 2];
-            d[3 * x + 1] = s[3 * x + 1];
-            d[3 * x + 2] = s[3 * x];
-        }
-        return;
-    }
+    if (!alpha) return swapRedBlue(s, d, size_t(w));
     const uint8_t* a = img.alphaRow(y);
     for (int x = 0; x < w; ++x) {
         d[4 * x] = s[3 * x + 2];
@@ -313,7 +338,7 @@ void unpaethPixels(uint8_t* cur, const uint8_t* prev, size_t n) {
         const __m128i pa0 = _mm_sub_epi16(b, c), pa = absolute(pa0);
         const __m128i pb0 = _mm_sub_epi16(a, c);
         const __m128i pb = absolute(pb0), pc = absolute(_mm_add_epi16(pa0, pb0));
-        const __m128i least = _mm_min_epi16(pa, _mm_min_epi16(pb, pc));
+        const __m128i least = _mm_min_epi16(_mm_min_epi16(pa, pb), pc);  // pc, the latest, last
         const __m128i predictor = pick(_mm_cmpeq_epi16(pa, least), a, pick(_mm_cmpeq_epi16(pb, least), b, c));
         a = _mm_and_si128(_mm_add_epi16(x, predictor), low);
         c = b;
@@ -365,14 +390,7 @@ std::optional<Image> unfilterRgbInPlace(ByteBuffer&& buf, uint32_t w, uint32_t h
     const size_t rowBytes = size_t(w) * 3, line = rowBytes + 1;
     uint8_t* base = buf.data();
     const std::vector<uint8_t> zeros(rowBytes, 0);
-    auto moveRow = [&](uint32_t y) {
-        const uint8_t* s = base + size_t(y) * line + 1;
-        uint8_t* d = base + size_t(y) * rowBytes;
-        for (uint32_t x = 0; x < w; ++x) {
-            const uint8_t r = s[3 * x], g = s[3 * x + 1], b = s[3 * x + 2];
-            d[3 * x] = b, d[3 * x + 1] = g, d[3 * x + 2] = r;
-        }
-    };
+    auto moveRow = [&](uint32_t y) { swapRedBlue(base + size_t(y) * line + 1, base + size_t(y) * rowBytes, w); };
     for (uint32_t y = 0; y < h; ++y) {
         uint8_t* row = base + size_t(y) * line;
         const uint8_t* prev = y ? row - line + 1 : zeros.data();
