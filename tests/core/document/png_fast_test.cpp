@@ -144,6 +144,48 @@ TEST(PngFast, LeavesDamagedAndUnusualFilesToLibpng) {
     EXPECT_TRUE(sameImage(pic, decode("t.png", withTrns)));
 }
 
+// Every chunk's CRC made right again after a test changed its data.
+void fixChunkCrcs(Bytes& f) {
+    for (size_t p = 8; p + 12 <= f.size();) {
+        const size_t len = document::codec::be32(f.data() + p);
+        const uint32_t crc = uint32_t(crc32(0, f.data() + p + 4, uInt(len + 4)));
+        for (int k = 0; k < 4; ++k) f[p + 8 + len + size_t(k)] = uint8_t(crc >> (24 - 8 * k));
+        p += len + 12;
+    }
+}
+
+// Image data split over many chunks go through the chunk-by-chunk inflate: a stream whose checksum
+// is wrong, that ends before the picture does or that goes on past it is handed back to libpng,
+// though every chunk is intact.
+TEST(PngFast, SplitImageDataThatDoNotMatchThePictureAreLeftToLibpng) {
+    const Image pic = texture(41, 19, false, 12);
+    const Bytes good = libpngFile(pic, PNG_COLOR_TYPE_RGB, 8, false, 97, PNG_ALL_FILTERS);
+    ASSERT_TRUE(readPngFast(good.data(), good.size()));
+    // The last IDAT's data end 12 bytes before the file does (its CRC, then IEND's 12 bytes).
+    const size_t adlerAt = good.size() - 12 - 4 - 4;
+    auto withHeight = [&](uint32_t h) {
+        Bytes b = good;
+        for (int k = 0; k < 4; ++k) b[20 + size_t(k)] = uint8_t(h >> (24 - 8 * k));
+        fixChunkCrcs(b);
+        return b;
+    };
+    Bytes badAdler = good;
+    badAdler[adlerAt + 3] ^= 0x10;
+    fixChunkCrcs(badAdler);
+    const struct {
+        const char* name;
+        Bytes file;
+    } cases[] = {
+        {"wrong Adler-32", badAdler},
+        {"a row short", withHeight(20)},
+        {"a row too many", withHeight(18)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(readPngFast(c.file.data(), c.file.size()).has_value());
+    }
+}
+
 // Each deflater with its fastest, a middle and its strongest level.
 struct DeflaterLevel {
     PngDeflater deflater;
