@@ -33,10 +33,12 @@ const std::vector<uint8_t>& photoFile(const std::string& ext) {
     return ext == "png" ? png : jpg;
 }
 
+// Arguments: filter (0 None, 1 Sub, 2 Up, 4 Paeth, 5 adaptive), deflater (0 zlib, 1 ISA-L), level.
 void BM_PngEncodeSettings(benchmark::State& st) {
     codec::PngEncodeSettings s;
     s.filter = codec::PngFilter(st.range(0));
-    s.level = int(st.range(1));
+    s.deflater = codec::PngDeflater(st.range(1));
+    s.level = int(st.range(2));
     size_t size = 0;
     for (auto _ : st) {
         std::vector<uint8_t> out = codec::writePngRgb(photo(), s);
@@ -45,8 +47,14 @@ void BM_PngEncodeSettings(benchmark::State& st) {
     }
     st.counters["MB"] = double(size) / 1e6;
 }
+void pngSettings(benchmark::internal::Benchmark* b) {
+    for (int filter : {0, 1, 2, 4, 5}) {
+        for (int level : {1, 2, 6}) b->Args({filter, 0, level});
+        for (int level : {0, 1, 2, 3}) b->Args({filter, 1, level});
+    }
+}
 BENCHMARK(BM_PngEncodeSettings)
-    ->ArgsProduct({{0, 1, 2, 4, 5}, {1, 2, 3, 6}})
+    ->Apply(pngSettings)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -55,11 +63,31 @@ void BM_PngEncode(benchmark::State& st) {
 }
 BENCHMARK(BM_PngEncode)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// The whole save to a file, band by band as writeImage does it.
+void BM_PngWriteFile(benchmark::State& st) {
+    const std::string path = std::filesystem::temp_directory_path().string() + "/vx_bench_24mp_out.png";
+    for (auto _ : st) writeImage(path, photo());
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_PngWriteFile)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 void BM_PngDecode(benchmark::State& st) {
     const std::vector<uint8_t>& f = photoFile("png");
     for (auto _ : st) benchmark::DoNotOptimize(readImageFromMemory("a.png", f.data(), f.size()).data());
 }
 BENCHMARK(BM_PngDecode)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// A file with the Paeth filter on every row, as ImageMagick writes photos: the unfilter, serial
+// along each row, is then most of the read.
+void BM_PngDecodePaeth(benchmark::State& st) {
+    static const std::vector<uint8_t> f = [] {
+        codec::PngEncodeSettings s;
+        s.filter = codec::PngFilter::Paeth;
+        return codec::writePngRgb(photo(), s);
+    }();
+    for (auto _ : st) benchmark::DoNotOptimize(readImageFromMemory("a.png", f.data(), f.size()).data());
+}
+BENCHMARK(BM_PngDecodePaeth)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_PngDecodeLibpng(benchmark::State& st) {
     const std::vector<uint8_t>& f = photoFile("png");

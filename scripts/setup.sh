@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
-  libjpeg-dev libpng-dev zlib1g-dev libdeflate-dev libtiff-dev libgif-dev libraw-dev libopenjp2-7-dev
+  libjpeg-dev libpng-dev zlib1g-dev libdeflate-dev libisal-dev libtiff-dev libgif-dev libraw-dev libopenjp2-7-dev
   libwebp-dev libheif-dev libjxl-dev libwmf-dev fonts-urw-base35
   libavformat-dev libavcodec-dev libswscale-dev libexiv2-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev

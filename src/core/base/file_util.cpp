@@ -1,6 +1,7 @@
 #include "file_util.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 
@@ -115,9 +117,11 @@ bool writeInPlace(const std::string& target, const struct stat& old, std::string
     return true;
 }
 
-}  // namespace
-
-bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* whyNot) {
+// The shared path of both forms: `fill` writes the new content into the temporary file (false,
+// with errno set, when it could not); `bytes`, when not empty, are that content, else it is read
+// back from the temporary file should the old file have to be rewritten in place.
+bool writeThroughTemporary(const std::string& path, const std::function<bool(int)>& fill, std::string_view bytes,
+                           std::string* whyNot) {
     if (path.empty()) return failWith(whyNot, "no file name");
     std::string target;
     if (!resolveLinks(path, target, whyNot)) return false;
@@ -147,21 +151,73 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
         if (!sameOwner && ::fchown(fd, old.st_uid, old.st_gid) != 0) keepsOwner = false;
         if (::fchmod(fd, old.st_mode & 07777) != 0) keepsOwner = false;
     }
-    const bool ok = writeAll(fd, bytes, 0);
+    bool ok = false;
+    try {
+        ok = fill(fd);
+    } catch (...) {
+        // A writer that gives up leaves no half-written temporary behind.
+        ::close(fd);
+        ::unlink(tmpName.c_str());
+        throw;
+    }
     const int writeErr = ok ? 0 : errno;
+    struct stat written {};
+    const bool measured = ok && ::fstat(fd, &written) == 0;
     const bool closed = ::close(fd) == 0;
-    if (!ok || !closed) {
+    if (!ok || !closed || !measured) {
         const int e = ok ? errno : writeErr;
         ::unlink(tmpName.c_str());
         return failWith(whyNot, "cannot write " + target + ": " + errnoText(e));
     }
-    if (exists && (old.st_nlink > 1 || !keepsOwner)) return writeInPlace(target, old, bytes, tmpName, whyNot);
+    if (exists && (old.st_nlink > 1 || !keepsOwner)) {
+        if (!bytes.empty() || written.st_size == 0) return writeInPlace(target, old, bytes, tmpName, whyNot);
+        // The streamed content, mapped back from the temporary file it went to.
+        const int in = ::open(tmpName.c_str(), O_RDONLY | O_CLOEXEC);
+        void* map = in < 0 ? MAP_FAILED : ::mmap(nullptr, size_t(written.st_size), PROT_READ, MAP_SHARED, in, 0);
+        const int e = errno;
+        if (in >= 0) ::close(in);
+        if (map == MAP_FAILED) {
+            ::unlink(tmpName.c_str());
+            return failWith(whyNot, "cannot write " + target + ": " + errnoText(e));
+        }
+        const bool done = writeInPlace(target, old, std::string_view(static_cast<const char*>(map), size_t(written.st_size)),
+                                       tmpName, whyNot);
+        ::munmap(map, size_t(written.st_size));
+        return done;
+    }
     if (::rename(tmpName.c_str(), target.c_str()) != 0) {
         const int e = errno;
         ::unlink(tmpName.c_str());
         return failWith(whyNot, "cannot write " + target + ": " + errnoText(e));
     }
     return true;
+}
+
+}  // namespace
+
+bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* whyNot) {
+    return writeThroughTemporary(path, [&](int fd) { return writeAll(fd, bytes, 0); }, bytes, whyNot);
+}
+
+void FileSink::append(const void* d, size_t n) {
+    if (error_) return;
+    if (!writeAll(fd_, std::string_view(static_cast<const char*>(d), n), off_t(size_))) error_ = errno ? errno : EIO;
+    else size_ += n;
+}
+
+void FileSink::overwrite(uint64_t at, const void* d, size_t n) {
+    if (error_) return;
+    if (at + n > size_) error_ = EINVAL;
+    else if (!writeAll(fd_, std::string_view(static_cast<const char*>(d), n), off_t(at))) error_ = errno ? errno : EIO;
+}
+
+bool writeFileAtomically(const std::string& path, const std::function<void(FileSink&)>& produce, std::string* whyNot) {
+    return writeThroughTemporary(path, [&](int fd) {
+        FileSink sink(fd);
+        produce(sink);
+        errno = sink.error_;
+        return sink.error_ == 0;
+    }, {}, whyNot);
 }
 
 bool readFileBytes(const std::string& path, std::string& out, size_t maxBytes) {

@@ -129,6 +129,12 @@ Image readPngWithLibpng(const uint8_t* d, size_t n, Progress* progress) {
     return pic->finish();
 }
 
+void writePng(const Image& img, PngOutput& out, Progress* progress) {
+    if (!img.isBW() || img.hasAlpha()) return writePngRgb(img, defaultPngSettings(), out, progress);
+    const std::vector<uint8_t> bytes = writePng(img, progress);
+    out.append(bytes.data(), bytes.size());
+}
+
 std::vector<uint8_t> writePng(const Image& img, Progress* progress) {
     // Colour goes through the banded writer; libpng keeps the 1-bit form.
     if (!img.isBW() || img.hasAlpha()) return writePngRgb(img, defaultPngSettings(), progress);

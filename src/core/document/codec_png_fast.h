@@ -16,9 +16,13 @@ namespace vx::document::codec {
 /// The five row filters, plus the per-row choice by the smallest sum of absolute differences.
 enum class PngFilter : uint8_t { None = 0, Sub = 1, Up = 2, Average = 3, Paeth = 4, Adaptive = 5 };
 
+/// The deflate implementation that compresses the bands.
+enum class PngDeflater : uint8_t { Zlib, Isal };
+
 struct PngEncodeSettings {
     PngFilter filter = PngFilter::Up;
-    int level = 2;                   ///< zlib level 1..9
+    PngDeflater deflater = PngDeflater::Isal;
+    int level = 1;                       ///< zlib 1..9, ISA-L 0..3
     size_t bandBytes = size_t(1) << 20;  ///< filtered bytes per independently compressed band
     /// Complete chunks (length, type, data, CRC) placed between IHDR and the image data.
     const std::vector<uint8_t>* extraChunks = nullptr;
@@ -27,10 +31,26 @@ struct PngEncodeSettings {
 /// The settings writePng uses.
 PngEncodeSettings defaultPngSettings();
 
-/// A 24-bit picture (alpha kept as RGBA) as PNG bytes, the image data in one IDAT chunk. The bands
+/// Where the PNG writer puts a file: its bytes in order, then, once at the end, the image data's
+/// length written over the four bytes kept for it (the data go out before their length is known).
+class PngOutput {
+public:
+    virtual ~PngOutput() = default;
+    virtual void append(const uint8_t* d, size_t n) = 0;
+    virtual void overwrite(uint64_t at, const uint8_t* d, size_t n) = 0;
+};
+
+/// A 24-bit picture (alpha kept as RGBA) as a PNG file, the image data in one IDAT chunk. The bands
 /// are fixed by the settings, not by the thread count, so every thread count gives the same bytes.
-/// `progress`, when given, hears the rows compressed; it changes no byte of the output.
+/// Only one band for every thread is held at a time: each goes to `out` as soon as the bands
+/// before it have. `progress`, when given, hears the rows compressed; it changes no byte.
+void writePngRgb(const Image& img, const PngEncodeSettings& s, PngOutput& out, Progress* progress = nullptr);
+/// The same file as bytes.
 std::vector<uint8_t> writePngRgb(const Image& img, const PngEncodeSettings& s, Progress* progress = nullptr);
+
+/// writePng's file handed to `out` as it is made: colour through writePngRgb's bands, a 1-bit
+/// picture (small) made whole by libpng and then handed over.
+void writePng(const Image& img, PngOutput& out, Progress* progress = nullptr);
 
 /// The picture when the file is 8-bit RGB or RGBA without interlacing, its chunks intact and its
 /// data complete; nullopt hands the file to libpng unchanged. Size limits are checked as libpng's

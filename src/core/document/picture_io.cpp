@@ -10,6 +10,7 @@
 #include "core/base/file_util.h"
 #include "codec_common.h"
 #include "codec_extra.h"
+#include "codec_png_fast.h"
 #include "exif_jpeg.h"
 #include "file_types.h"
 #include "picture_meta.h"
@@ -285,6 +286,33 @@ std::vector<uint8_t> encodeImage(const std::string& ext, const Image& img, const
     }
 }
 
+namespace {
+
+// A PNG file written as it is made: the whole file is never in memory.
+void writePngFile(const std::string& path, const Image& img, Progress* progress) {
+    struct ToFile final : PngOutput {
+        FileSink& sink;
+        explicit ToFile(FileSink& s) : sink(s) {}
+        void append(const uint8_t* d, size_t n) override { sink.append(d, n); }
+        void overwrite(uint64_t at, const uint8_t* d, size_t n) override { sink.overwrite(at, d, n); }
+    };
+    std::string why;
+    bool written = false;
+    try {
+        written = writeFileAtomically(path, [&](FileSink& sink) {
+            ToFile out(sink);
+            writePng(img, out, progress);
+        }, &why);
+    } catch (const CodecError& e) {
+        throw ImageIoError(path, e.what());
+    } catch (const std::bad_alloc&) {
+        throw ImageIoError(path, "not enough memory to write the picture");
+    }
+    if (!written) throw ImageIoError(path, why.empty() ? "cannot write the file" : why);
+}
+
+}  // namespace
+
 void writeImage(const std::string& path, const Image& img, const JpegParams& jpeg, const PictureMeta* meta) {
     writeImage(path, img, jpeg, meta, nullptr);
 }
@@ -296,6 +324,8 @@ void writeImage(const std::string& path, const Image& img, const JpegParams& jpe
     if (f == Format::None)
         throw ImageIoError(path, ext.empty() ? "no file extension to choose the picture type by"
                                              : "cannot write pictures of type '." + ext + "'");
+    // PNG goes to the file band by band; with a colour profile to embed it is made whole first.
+    if (f == Format::Png && !img.empty() && !(meta && !meta->icc.empty())) return writePngFile(path, img, progress);
     std::vector<uint8_t> bytes;
     try {
         bytes = encode(f, img, jpeg, meta, progress);

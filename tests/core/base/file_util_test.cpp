@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,46 @@ TEST(Files, HardLinksStayOneFile) {
         EXPECT_EQ(statOf(dir + "/one.txt").st_mode & 07777, 0640u);
     }
     EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"one.txt", "two.txt"}));
+}
+
+// The streaming form: pieces appended in order and one written back over earlier bytes give the
+// same file as the whole content at once, through a new file, a replaced one and a hard link; a
+// producer that throws leaves the old file and no temporary behind.
+TEST(Files, StreamedContentIsWrittenLikeWholeContent) {
+    const std::string dir = test::scratchDir("atomic_stream");
+    auto produce = [](const std::string& text) {
+        return [text](FileSink& sink) {
+            sink.append("????", 4);
+            for (size_t i = 0; i < text.size(); i += 3) sink.append(text.data() + i, std::min<size_t>(3, text.size() - i));
+            sink.overwrite(0, "HEAD", 4);
+        };
+    };
+    ASSERT_TRUE(writeFileAtomically(dir + "/new.txt", produce("first content")));
+    EXPECT_EQ(contents(dir + "/new.txt"), "HEADfirst content");
+    ASSERT_TRUE(writeFileAtomically(dir + "/new.txt", produce("again")));
+    EXPECT_EQ(contents(dir + "/new.txt"), "HEADagain");
+
+    makeFile(dir + "/one.txt", "old", 0640);
+    ASSERT_EQ(::link((dir + "/one.txt").c_str(), (dir + "/two.txt").c_str()), 0);
+    const ino_t inode = statOf(dir + "/one.txt").st_ino;
+    for (const std::string& text : {std::string("longer than the old one"), std::string("short")}) {
+        ASSERT_TRUE(writeFileAtomically(dir + "/two.txt", produce(text)));
+        EXPECT_EQ(contents(dir + "/one.txt"), "HEAD" + text);
+        EXPECT_EQ(statOf(dir + "/two.txt").st_ino, inode);
+        EXPECT_EQ(statOf(dir + "/one.txt").st_nlink, 2u);
+    }
+
+    EXPECT_THROW(writeFileAtomically(dir + "/new.txt", [](FileSink& sink) {
+        sink.append("partial", 7);
+        throw std::runtime_error("the producer gave up");
+    }), std::runtime_error);
+    EXPECT_EQ(contents(dir + "/new.txt"), "HEADagain");
+    // Writing back past the end is a fault of the producer, refused as a failed write.
+    std::string why;
+    EXPECT_FALSE(writeFileAtomically(dir + "/new.txt", [](FileSink& sink) { sink.overwrite(2, "xy", 2); }, &why));
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(contents(dir + "/new.txt"), "HEADagain");
+    EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"new.txt", "one.txt", "two.txt"}));
 }
 
 TEST(Files, OwnerAndGroupAreKeptWhereAllowed) {

@@ -158,7 +158,7 @@ TEST(PictureProgress, ProgressiveJpegReportsItsScans) {
     EXPECT_GE(belowHalf, 10);
 }
 
-// The banded PNG writer reports between groups of bands (two a thread) and keeps the bytes of one
+// The banded PNG writer reports between groups of bands (one a thread) and keeps the bytes of one
 // parallel run, at every thread count.
 TEST(PictureProgress, BandedPngWriterReportsBetweenGroupsWithTheSameBytes) {
     const Image img = noiseImage(80, 300, 11, true);
@@ -172,8 +172,8 @@ TEST(PictureProgress, BandedPngWriterReportsBetweenGroupsWithTheSameBytes) {
         const Bytes reported = document::codec::writePngRgb(img, s, &p);
         EXPECT_EQ(plain, reported) << threads << " threads";
         EXPECT_TRUE(steady(p, 300)) << threads << " threads";
-        // 50 bands in groups of 2 a thread, each group reported, besides the start at 0.
-        const int groups = (50 + 2 * threads - 1) / (2 * threads);
+        // 50 bands in groups of one a thread, each group reported, besides the start at 0.
+        const int groups = (50 + threads - 1) / threads;
         EXPECT_EQ(int(p.calls.size()), groups + 1) << threads << " threads";
     }
     setThreadCount(saved);

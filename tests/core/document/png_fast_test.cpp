@@ -7,9 +7,11 @@
 
 #include <cstring>
 
+#include "core/base/file_util.h"
 #include "core/base/parallel.h"
 #include "core/document/codec_common.h"
 #include "core/document/codec_png_fast.h"
+#include "core/document/picture_io.h"
 #include "picture_io_test_util.h"
 #include "support/test_support.h"
 
@@ -142,17 +144,87 @@ TEST(PngFast, LeavesDamagedAndUnusualFilesToLibpng) {
     EXPECT_TRUE(sameImage(pic, decode("t.png", withTrns)));
 }
 
+// Every chunk's CRC made right again after a test changed its data.
+void fixChunkCrcs(Bytes& f) {
+    for (size_t p = 8; p + 12 <= f.size();) {
+        const size_t len = document::codec::be32(f.data() + p);
+        const uint32_t crc = uint32_t(crc32(0, f.data() + p + 4, uInt(len + 4)));
+        for (int k = 0; k < 4; ++k) f[p + 8 + len + size_t(k)] = uint8_t(crc >> (24 - 8 * k));
+        p += len + 12;
+    }
+}
+
+// Image data split over many chunks go through the chunk-by-chunk inflate: a stream whose checksum
+// is wrong, that ends before the picture does or that goes on past it is handed back to libpng,
+// though every chunk is intact.
+TEST(PngFast, SplitImageDataThatDoNotMatchThePictureAreLeftToLibpng) {
+    const Image pic = texture(41, 19, false, 12);
+    const Bytes good = libpngFile(pic, PNG_COLOR_TYPE_RGB, 8, false, 97, PNG_ALL_FILTERS);
+    ASSERT_TRUE(readPngFast(good.data(), good.size()));
+    // The last IDAT's data end 12 bytes before the file does (its CRC, then IEND's 12 bytes).
+    const size_t adlerAt = good.size() - 12 - 4 - 4;
+    auto withHeight = [&](uint32_t h) {
+        Bytes b = good;
+        for (int k = 0; k < 4; ++k) b[20 + size_t(k)] = uint8_t(h >> (24 - 8 * k));
+        fixChunkCrcs(b);
+        return b;
+    };
+    Bytes badAdler = good;
+    badAdler[adlerAt + 3] ^= 0x10;
+    fixChunkCrcs(badAdler);
+    const struct {
+        const char* name;
+        Bytes file;
+    } cases[] = {
+        {"wrong Adler-32", badAdler},
+        {"a row short", withHeight(20)},
+        {"a row too many", withHeight(18)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(readPngFast(c.file.data(), c.file.size()).has_value());
+    }
+}
+
+// Each deflater with its fastest, a middle and its strongest level.
+struct DeflaterLevel {
+    PngDeflater deflater;
+    int level;
+};
+constexpr DeflaterLevel kDeflaterLevels[] = {{PngDeflater::Zlib, 1}, {PngDeflater::Zlib, 6}, {PngDeflater::Zlib, 9},
+                                             {PngDeflater::Isal, 0}, {PngDeflater::Isal, 1}, {PngDeflater::Isal, 3}};
+
+std::string nameOf(const DeflaterLevel& d) {
+    return std::string(d.deflater == PngDeflater::Isal ? "isal " : "zlib ") + std::to_string(d.level);
+}
+
+// Collects what the writer hands out, the pieces kept apart, to check them against the vector form.
+struct PieceOutput final : PngOutput {
+    Bytes bytes;
+    int appends = 0, overwrites = 0;
+    void append(const uint8_t* d, size_t n) override {
+        bytes.insert(bytes.end(), d, d + n);
+        ++appends;
+    }
+    void overwrite(uint64_t at, const uint8_t* d, size_t n) override {
+        ASSERT_LE(at + n, bytes.size());
+        std::memcpy(bytes.data() + at, d, n);
+        ++overwrites;
+    }
+};
+
 TEST(PngFast, WrittenFilesAreLosslessForEveryFilterLevelAndBand) {
     for (bool alpha : {false, true}) {
         const Image pic = texture(29, 31, alpha, 4);
         for (int f = 0; f <= 5; ++f)
-            for (int level : {1, 6, 9})
+            for (const DeflaterLevel& d : kDeflaterLevels)
                 for (size_t band : {size_t(1), size_t(200), size_t(1) << 20}) {
-                    SCOPED_TRACE(std::to_string(alpha) + " filter " + std::to_string(f) + " level " +
-                                 std::to_string(level) + " band " + std::to_string(band));
+                    SCOPED_TRACE(std::to_string(alpha) + " filter " + std::to_string(f) + " " + nameOf(d) + " band " +
+                                 std::to_string(band));
                     PngEncodeSettings s;
                     s.filter = PngFilter(f);
-                    s.level = level;
+                    s.deflater = d.deflater;
+                    s.level = d.level;
                     s.bandBytes = band;
                     const Bytes file = writePngRgb(pic, s);
                     EXPECT_TRUE(sameImage(pic, readPngWithLibpng(file.data(), file.size())));
@@ -163,18 +235,104 @@ TEST(PngFast, WrittenFilesAreLosslessForEveryFilterLevelAndBand) {
     }
 }
 
+// Where bands meet: each case's picture at several band sizes and thread counts decodes to its
+// pixels through libpng (which checks the Adler-32 of the joined stream) and the fast reader,
+// gives the same bytes at every thread count, and the same bytes handed out piece by piece.
+TEST(PngFast, BandJoinsAtEveryThreadCount) {
+    struct Case {
+        const char* name;
+        int w, h;
+        bool alpha;
+        size_t bandBytes;
+    } const cases[] = {
+        {"one band holds the picture", 40, 30, false, size_t(1) << 16},
+        {"one band, exactly a band of bytes", 40, 30, true, (40 * 4 + 1) * 30},
+        {"band of two and a half rows", 50, 23, false, (50 * 3 + 1) * 5 / 2},
+        {"band a byte short of a row", 50, 9, true, 50 * 4},
+        {"1 x 1", 1, 1, false, size_t(1) << 20},
+        {"1 x 1 in a one-byte band", 1, 1, true, 1},
+        {"wider than a band: a row each", 700, 13, false, 1000},
+        {"many bands, last one short", 64, 101, false, (64 * 3 + 1) * 4},
+    };
+    const int saved = threadCount();
+    for (const Case& c : cases) {
+        const Image pic = texture(c.w, c.h, c.alpha, uint32_t(c.w * 7 + c.h));
+        for (const DeflaterLevel& d : {kDeflaterLevels[0], kDeflaterLevels[3], kDeflaterLevels[4], kDeflaterLevels[5]}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + nameOf(d));
+            PngEncodeSettings s;
+            s.deflater = d.deflater;
+            s.level = d.level;
+            s.bandBytes = c.bandBytes;
+            setThreadCount(1);
+            const Bytes serial = writePngRgb(pic, s);
+            for (int threads : {2, 3, 8}) {
+                setThreadCount(threads);
+                EXPECT_EQ(writePngRgb(pic, s), serial) << threads << " threads";
+                PieceOutput pieces;
+                writePngRgb(pic, s, pieces);
+                EXPECT_EQ(pieces.bytes, serial) << threads << " threads, in pieces";
+                EXPECT_EQ(pieces.overwrites, 1);
+            }
+            setThreadCount(saved);
+            EXPECT_TRUE(sameImage(pic, readPngWithLibpng(serial.data(), serial.size())));
+            const std::optional<Image> fast = readPngFast(serial.data(), serial.size());
+            ASSERT_TRUE(fast);
+            EXPECT_TRUE(sameImage(pic, *fast));
+            // zlib's own inflate over the joined stream, its checksum included.
+            const size_t idat = 8 + 25 + 8;
+            const size_t length = size_t(document::codec::be32(serial.data() + idat - 8));
+            Bytes raw(size_t(c.h) * (size_t(c.w) * (c.alpha ? 4 : 3) + 1));
+            uLongf rawSize = uLongf(raw.size());
+            EXPECT_EQ(uncompress(raw.data(), &rawSize, serial.data() + idat, uLong(length)), Z_OK);
+            EXPECT_EQ(size_t(rawSize), raw.size());
+        }
+    }
+    setThreadCount(saved);
+}
+
 TEST(PngFast, SameBytesAtEveryThreadCount) {
     const Image pic = texture(300, 200, true, 5);
-    PngEncodeSettings s = defaultPngSettings();
-    s.bandBytes = 4000;  // 4 rows a band: many bands to share out
+    for (const DeflaterLevel& d : kDeflaterLevels) {
+        SCOPED_TRACE(nameOf(d));
+        PngEncodeSettings s = defaultPngSettings();
+        s.deflater = d.deflater;
+        s.level = d.level;
+        s.bandBytes = 4000;  // 4 rows a band: many bands to share out
+        const int saved = threadCount();
+        setThreadCount(1);
+        const Bytes serial = writePngRgb(pic, s);
+        setThreadCount(6);
+        const Bytes parallel = writePngRgb(pic, s);
+        setThreadCount(saved);
+        EXPECT_EQ(serial, parallel);
+        EXPECT_GT(serial.size(), 0u);
+    }
+}
+
+// A PNG written to a file goes out band by band; the file holds the bytes encodeImage gives, for
+// colour, alpha and 1-bit pictures, and over an older, longer file.
+TEST(PngFast, FileWrittenInBandsHoldsTheEncodedBytes) {
+    const std::string dir = scratchDir("png_stream");
+    Image bw(37, 21, PixelFormat::Bw1);
+    for (int y = 0; y < bw.height(); ++y)
+        for (int x = 0; x < bw.width(); ++x) bw.row(y)[x] = uint8_t((x * y) % 3 == 0);
+    const Image pictures[] = {texture(640, 480, false, 8), texture(333, 97, true, 9), bw};
     const int saved = threadCount();
-    setThreadCount(1);
-    const Bytes serial = writePngRgb(pic, s);
-    setThreadCount(6);
-    const Bytes parallel = writePngRgb(pic, s);
+    for (int threads : {1, 4}) {
+        setThreadCount(threads);
+        for (const Image& pic : pictures) {
+            SCOPED_TRACE(std::to_string(pic.width()) + " x " + std::to_string(pic.height()) + ", " +
+                         std::to_string(threads) + " threads");
+            const std::string path = dir + "/out.png";
+            document::writeImage(path, pic);
+            std::string onDisk;
+            ASSERT_TRUE(readFileBytes(path, onDisk));
+            const Bytes encoded = document::encodeImage("png", pic);
+            EXPECT_EQ(Bytes(onDisk.begin(), onDisk.end()), encoded);
+            EXPECT_TRUE(sameImage(toBgr24(pic), toBgr24(document::readImage(path))));
+        }
+    }
     setThreadCount(saved);
-    EXPECT_EQ(serial, parallel);
-    EXPECT_GT(serial.size(), 0u);
 }
 
 TEST(PngFast, ExtraChunksFollowTheHeader) {
