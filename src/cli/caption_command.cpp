@@ -1,16 +1,16 @@
 #include "caption_command.h"
 
-#include <QFontDatabase>
-#include <QGuiApplication>
 #include <ostream>
+#include <stdexcept>
 
+#include "caption_module.h"
 #include "cli_args.h"
 #include "core/base/file_util.h"
+#include "core/base/module_loader.h"
+#include "core/base/parallel.h"
 #include "core/decor/caption_layout.h"
 #include "core/document/document.h"
 #include "core/document/picture_io.h"
-#include "ui/decor/caption_burn.h"
-#include "ui/decor/caption_object.h"
 
 namespace vx::cli {
 namespace {
@@ -21,16 +21,29 @@ struct Usage {
     std::string msg;
 };
 
-// Qt's fonts need a GUI application; the offscreen platform needs no display. Made once, only
-// when a caption is drawn, so the other commands start without Qt.
-void ensureFontEngine() {
-    if (QCoreApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "vexlane-cli";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    (void)app;
+// The module holding the Qt side was not found or could not be used: a file error of the
+// installation, not of the command line.
+struct ModuleMissing : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+constexpr const char* kCaptionModuleFile = "vexlane-caption.so";
+
+const VxCaptionModule& captionModule() {
+    std::string why;
+    void* entry = moduleEntry(kCaptionModuleFile, VX_CAPTION_MODULE_ENTRY, why);
+    if (!entry) throw ModuleMissing(std::string("cannot draw captions: the module ") + kCaptionModuleFile + " " + why);
+    const VxCaptionModule* m = reinterpret_cast<VxCaptionModuleEntry>(entry)();
+    if (!m || m->version != VX_CAPTION_MODULE_VERSION)
+        throw ModuleMissing(std::string("cannot draw captions: the module ") + kCaptionModuleFile +
+                            " belongs to another version of the program");
+    return *m;
+}
+
+// The installed family `name` stands for (nullptr: the font box's first entry); empty when none.
+std::string installedFamily(const char* name) {
+    char family[1024];
+    return captionModule().fontFamily(name, family, sizeof family) >= 0 ? std::string(family) : std::string();
 }
 
 int wholeNumber(const std::string& key, const std::string& text, int lo, int hi) {
@@ -61,23 +74,9 @@ std::vector<int> numberList(const std::string& key, const std::string& text, siz
     return out;
 }
 
-// The entry of the font box a name stands for: the entry itself, or the family an entry shows
-// with its foundry ("C059" for "C059 [UKWN]"), in any case. Empty when no font has the name.
-QString installedFamily(const QString& name) {
-    const QStringList families = QFontDatabase::families();
-    for (const QString& f : families)
-        if (f == name) return f;
-    for (const QString& f : families) {
-        const qsizetype bracket = f.indexOf(QLatin1String(" ["));
-        const QString bare = bracket < 0 ? f : f.left(bracket);
-        if (f.compare(name, Qt::CaseInsensitive) == 0 || bare.compare(name, Qt::CaseInsensitive) == 0) return f;
-    }
-    return {};
-}
-
 struct Request {
     std::string in, out;
-    QString text;
+    std::string text;
     bool block = false;
     bool haveBox = false;
     decor::CaptionBox box;
@@ -107,10 +106,9 @@ Request parse(const std::vector<std::string>& args) {
             if (eq == std::string::npos) throw Usage{"--set needs Name=Value, got '" + v + "'"};
             const std::string key = v.substr(0, eq), value = v.substr(eq + 1);
             if (key == "FontKind") {
-                ensureFontEngine();
-                const QString family = installedFamily(QString::fromStdString(value));
-                if (family.isEmpty()) throw Usage{"FontKind: no installed font '" + value + "'"};
-                r.settings.fontFamily = family.toStdString();
+                const std::string family = installedFamily(value.c_str());
+                if (family.empty()) throw Usage{"FontKind: no installed font '" + value + "'"};
+                r.settings.fontFamily = family;
                 haveFont = true;
             } else if (key == "FontSize") {
                 r.settings.fontSize = wholeNumber(key, value, decor::kCaptionFontSizeMin, decor::kCaptionFontSizeMax);
@@ -138,15 +136,16 @@ Request parse(const std::vector<std::string>& args) {
     if (pos.size() != 3) throw Usage{"decor caption needs IN OUT TEXT"};
     r.in = pos[0];
     r.out = pos[1];
-    r.text = QString::fromUtf8(pos[2].c_str());
     // A shell cannot easily pass a line break: "\n" in a block's text stands for one.
-    if (r.block) r.text.replace(QLatin1String("\\n"), QLatin1String("\n"));
+    for (size_t i = 0; i < pos[2].size(); ++i) {
+        const bool lineBreak = r.block && pos[2][i] == '\\' && i + 1 < pos[2].size() && pos[2][i + 1] == 'n';
+        r.text += lineBreak ? '\n' : pos[2][i];
+        i += lineBreak;
+    }
     if (!document::canWriteExtension(lowerExtension(r.out))) throw Usage{"cannot write the format of " + r.out};
     if (!haveFont) {
         // The font box starts at its first entry.
-        ensureFontEngine();
-        const QStringList families = QFontDatabase::families();
-        if (!families.isEmpty()) r.settings.fontFamily = families.front().toStdString();
+        r.settings.fontFamily = installedFamily(nullptr);
     }
     return r;
 }
@@ -160,6 +159,9 @@ int runCaptionCommand(const std::vector<std::string>& args, std::ostream&, std::
     } catch (const Usage& u) {
         err << "vexlane-cli: " << oneLine(u.msg) << "\n";
         return 2;
+    } catch (const ModuleMissing& m) {
+        err << "vexlane-cli: " << oneLine(m.what()) << "\n";
+        return 1;
     }
     if (parseOnly) return 0;
     document::Document doc;
@@ -172,13 +174,17 @@ int runCaptionCommand(const std::vector<std::string>& args, std::ostream&, std::
     Image& img = doc.workingImage();
     if (!r.haveSize) r.settings.fontSize = decor::newCaptionFontSize(img.width());
     const decor::CaptionBox b = r.haveBox ? r.box : decor::newCaptionBox(img.width(), img.height());
-    ui::CaptionObject caption(r.block ? ui::CaptionObject::Kind::TextBlock : ui::CaptionObject::Kind::SingleLine,
-                              QRectF(b.left, b.top, b.width(), b.height()), r.settings);
-    caption.setText(r.text);
+    const decor::CaptionSettings& s = r.settings;
     // The text stands for what the user typed in place: the box is fitted to it as when editing
     // ends, unless the command line gave the box.
-    if (!r.haveBox) caption.fitToText();
-    ui::burnCaptions(img, {&caption});
+    const VxCaptionRequest request{r.text.c_str(), r.block, {b.left, b.top, b.right, b.bottom}, !r.haveBox,
+                                   s.fontFamily.c_str(), s.fontSize, int(s.style), int(s.shape), int(s.align),
+                                   s.colour.r, s.colour.g, s.colour.b, s.shadow, threadCount()};
+    char why[512] = "";
+    if (!captionModule().burn(&img, &request, why, sizeof why)) {
+        err << "vexlane-cli: " << oneLine(why) << "\n";
+        return 1;
+    }
     return writeResult(r.out, img, outputJpeg(), err);
 }
 

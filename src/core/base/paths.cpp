@@ -28,12 +28,16 @@ std::string stripSlash(std::string s) {
 
 }  // namespace
 
+std::string executableDir() {
+    static const std::string dir = exeDir();
+    return dir;
+}
+
 std::string programDir() {
     std::lock_guard lk(gMutex);
     if (!gOverride.empty()) return gOverride;
     if (const char* e = std::getenv("VEXLANE_HOME"); e && *e) return stripSlash(e);
-    static const std::string dir = exeDir();
-    return dir;
+    return executableDir();
 }
 
 void setProgramDir(const std::string& dir) {

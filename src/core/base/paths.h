@@ -7,6 +7,8 @@ namespace vx {
 
 /// The program folder (no trailing slash).
 std::string programDir();
+/// The folder of the running executable, whatever --home or VEXLANE_HOME say.
+std::string executableDir();
 /// Override the program folder (the --home option). Empty restores the default.
 void setProgramDir(const std::string& dir);
 /// programDir() + "/" + relative. Backslashes in `relative` are taken as folder separators, so

@@ -2,6 +2,8 @@
 // Readers built on outside decoding libraries for the formats that arrived after the classic
 // ones: metafiles, video first frames, and the still formats of phones and the web. Each takes the
 // whole file in memory, refuses bad data with a CodecError and hands back an upright picture.
+// All but WebP run in reader modules (codec_modules.cpp), loaded when a file of theirs is first
+// read; a missing module is a CodecError that names it.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -19,5 +21,8 @@ Image readJxl(const uint8_t* d, size_t n, std::vector<uint8_t>* iccOut);
 Image readWmf(const uint8_t* d, size_t n);
 /// The first decodable frame of the first video stream.
 Image readVideoFrame(const uint8_t* d, size_t n);
+/// The upright size of a JPEG XL picture from its first bytes; false when they do not tell (or
+/// the JPEG XL module is missing).
+bool readJxlSize(const uint8_t* d, size_t n, uint32_t& width, uint32_t& height);
 
 }  // namespace vx::document::codec

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <jxl/decode.h>
 #include <libraw/libraw.h>
 
 #include <array>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "codec_common.h"
+#include "codec_extra.h"
 
 #include "core/base/file_util.h"
 #include "file_types.h"
@@ -195,18 +195,9 @@ std::optional<PictureSize> wmfSize(const uint8_t* h) {
 std::optional<PictureSize> jxlSize(const Bytes& f) {
     std::vector<uint8_t> head(size_t(64) << 10);
     head.resize(f.readSome(0, head.data(), head.size()));
-    JxlDecoder* dec = JxlDecoderCreate(nullptr);
-    if (!dec) return std::nullopt;
-    std::optional<PictureSize> out;
-    JxlBasicInfo info{};
-    if (JxlDecoderSubscribeEvents(dec, JXL_DEC_BASIC_INFO) == JXL_DEC_SUCCESS &&
-        JxlDecoderSetInput(dec, head.data(), head.size()) == JXL_DEC_SUCCESS &&
-        JxlDecoderProcessInput(dec) == JXL_DEC_BASIC_INFO && JxlDecoderGetBasicInfo(dec, &info) == JXL_DEC_SUCCESS) {
-        const bool swap = info.orientation >= JXL_ORIENT_TRANSPOSE;
-        out = sized(swap ? info.ysize : info.xsize, swap ? info.xsize : info.ysize);
-    }
-    JxlDecoderDestroy(dec);
-    return out;
+    uint32_t w = 0, h = 0;
+    if (!codec::readJxlSize(head.data(), head.size(), w, h)) return std::nullopt;
+    return sized(w, h);
 }
 
 }  // namespace

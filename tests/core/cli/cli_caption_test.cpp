@@ -1,5 +1,6 @@
 #include "cli_harness.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "core/document/picture_io.h"
@@ -88,6 +89,24 @@ TEST_F(CliCaption, BadArgumentsAreUsageErrorsAndWriteNothing) {
         EXPECT_NE(r.err.find("vexlane-cli:"), std::string::npos);
         EXPECT_FALSE(std::filesystem::exists(out)) << args.back();
     }
+}
+
+// The Qt side of the command is a module: without it the command is a file error naming it, and
+// no other command needs it.
+TEST_F(CliCaption, MissingModuleIsAFileErrorNamingIt) {
+    writeInput(30, 20);
+    const std::string out = dir + "/out.png", empty = dir + "/no-modules";
+    std::filesystem::create_directory(empty);
+    setenv("VEXLANE_MODULE_DIR", empty.c_str(), 1);
+    const CliResult r = runCli({"decor", "caption", in, out, "x"});
+    const CliResult convert = runCli({"convert", in, dir + "/converted.png"});
+    unsetenv("VEXLANE_MODULE_DIR");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("cannot draw captions: the module vexlane-caption.so is missing (looked in " + empty + ")"),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(std::filesystem::exists(out));
+    EXPECT_EQ(convert.code, 0) << convert.err;
 }
 
 TEST_F(CliCaption, UnreadableInputIsAFileError) {

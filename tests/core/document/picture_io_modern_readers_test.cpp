@@ -12,6 +12,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -411,6 +412,45 @@ TEST(PictureIoModernReaders, JunkUnderTheNewNamesIsRefused) {
         EXPECT_THROW(decode(name, junk), ImageIoError) << name;
         EXPECT_THROW(decode(name, Bytes(200, 0x41)), ImageIoError) << name;
     }
+}
+
+// These readers live in modules loaded on first use. Without its module a reader says which file
+// is missing; a file misnamed as one of them is still read as what it is without loading anything;
+// and once the module is found again the same reads work (a failed look is not remembered).
+TEST(PictureIoModernReaders, MissingModuleIsNamedAndLookedForAgain) {
+    const Image src = noiseImage(37, 23, 3);
+    struct Case {
+        const char* name;
+        Bytes file;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a.heic", heifOf(quadrants(), heif_compression_HEVC, nullptr),
+         "cannot read HEIF and AVIF pictures: the module vexlane-heif.so is missing"},
+        {"a.jxl", jxlOf(src), "cannot read JPEG XL pictures: the module vexlane-jxl.so is missing"},
+        {"a.wmf", wmfOf(), "cannot read Windows metafiles: the module vexlane-wmf.so is missing"},
+        {"a.avi", videoOf(quadrants(), "avi", AV_CODEC_ID_MPEG4),
+         "cannot read video files: the module vexlane-video.so is missing"},
+    };
+    const std::string empty = scratchDir("no_modules");
+    const std::string jxlPath = empty + "/size.jxl";
+    ASSERT_TRUE(writeFileAtomically(jxlPath, std::string_view(reinterpret_cast<const char*>(cases[1].file.data()),
+                                                              cases[1].file.size())));
+    ASSERT_EQ(setenv("VEXLANE_MODULE_DIR", empty.c_str(), 1), 0);
+    for (const Case& c : cases) {
+        try {
+            decode(c.name, c.file);
+            ADD_FAILURE() << c.name << " read without its module";
+        } catch (const ImageIoError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(empty), std::string::npos) << "names where it looked: " << e.what();
+        }
+    }
+    EXPECT_EQ(document::readImageSize(jxlPath), std::nullopt);
+    EXPECT_TRUE(sameImage(src, decode("misnamed.heic", webpOf(src, true)), "webp_as_heic"));
+    unsetenv("VEXLANE_MODULE_DIR");
+    for (const Case& c : cases) EXPECT_NO_THROW(decode(c.name, c.file)) << c.name;
+    EXPECT_EQ(document::readImageSize(jxlPath), (document::PictureSize{37, 23}));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The first frame of a video file (AVI, MPEG program or transport stream, MPEG elementary video,
-// ASF/WMV) through FFmpeg, read from memory: demuxed by libavformat, decoded by libavcodec and
-// turned into 24-bit pixels by libswscale.
+// vexlane-video.so: the first frame of a video file (AVI, MPEG program or transport stream, MPEG
+// elementary video, ASF/WMV) through FFmpeg, read from memory: demuxed by libavformat, decoded by
+// libavcodec and turned into 24-bit pixels by libswscale.
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -9,13 +9,14 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <string>
 
-#include "codec_common.h"
-#include "codec_extra.h"
+#include "core/document/video_signature.h"
+#include "module_glue.h"
 
-namespace vx::document::codec {
+namespace vx::document::module {
 namespace {
 
 // Packets read before we give up looking for a picture: a first frame sits near the start, and a
@@ -85,26 +86,14 @@ struct Scaler {
     ~Scaler() { sws_freeContext(s); }
 };
 
-// The demuxer the bytes call for; nullptr when they start like none of our containers.
-const char* demuxerFor(const uint8_t* d, size_t n) {
-    static const uint8_t kAsf[16] = {0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
-                                     0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};
-    if (n >= 12 && std::memcmp(d, "RIFF", 4) == 0 && std::memcmp(d + 8, "AVI ", 4) == 0) return "avi";
-    if (n >= 16 && std::memcmp(d, kAsf, 16) == 0) return "asf";
-    if (n >= 4 && d[0] == 0 && d[1] == 0 && d[2] == 1 && d[3] == 0xBA) return "mpeg";
-    if (n >= 4 && d[0] == 0 && d[1] == 0 && d[2] == 1 && d[3] == 0xB3) return "mpegvideo";
-    if (n >= 377 && d[0] == 0x47 && d[188] == 0x47 && d[376] == 0x47) return "mpegts";
-    return nullptr;
-}
-
 std::string avText(int err) {
     char buf[AV_ERROR_MAX_STRING_SIZE] = "";
     av_strerror(err, buf, sizeof buf);
     return buf;
 }
 
-Image toImage(const AVFrame* f) {
-    checkSize(f->width, f->height, "video frame");
+void putFrame(const AVFrame* f, Sink& out) {
+    out.checkSize(f->width, f->height, "video frame");
     if (f->format < 0) fail("video frame without a pixel format");
     Scaler sc;
     sc.s = sws_getContext(f->width, f->height, AVPixelFormat(f->format), f->width, f->height, AV_PIX_FMT_BGR24,
@@ -120,17 +109,13 @@ Image toImage(const AVFrame* f) {
     } freeLater{planes};
     if (sws_scale(sc.s, f->data, f->linesize, 0, f->height, planes, strides) != f->height)
         fail("video frame conversion failed");
-    Image img(f->width, f->height);
-    for (int y = 0; y < f->height; ++y)
-        std::memcpy(img.row(y), planes[0] + size_t(y) * size_t(strides[0]), size_t(f->width) * 3);
-    return img;
+    out.start(f->width, f->height);
+    for (int y = 0; y < f->height; ++y) out.putRow(y, planes[0] + size_t(y) * size_t(strides[0]), 3);
 }
 
-}  // namespace
-
-Image readVideoFrame(const uint8_t* d, size_t n) {
+void readVideoFrame(const uint8_t* d, size_t n, Sink& out) {
     // The bytes choose the demuxer; the extension only sent us here.
-    const char* demuxer = demuxerFor(d, n);
+    const char* demuxer = document::videoDemuxerFor(d, n);
     if (!demuxer) throw WrongSignature("not an AVI, MPEG or WMV file");
     static std::once_flag quiet;
     std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
@@ -167,9 +152,9 @@ Image readVideoFrame(const uint8_t* d, size_t n) {
     const int stream = av_find_best_stream(fmt.f, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
     if (stream < 0 || !decoder) fail("video file without a video stream we can decode");
     const AVCodecParameters* par = fmt.f->streams[stream]->codecpar;
-    checkSize(par->width, par->height, "video frame");
-    checkBudget(uint64_t(par->width) * uint64_t(par->height), n, "video",
-                std::to_string(par->width) + " x " + std::to_string(par->height) + " frame");
+    out.checkSize(par->width, par->height, "video frame");
+    out.checkBudget(par->width, par->height, n, "video",
+                    std::to_string(par->width) + " x " + std::to_string(par->height) + " frame");
     Codec codec;
     codec.c = avcodec_alloc_context3(decoder);
     if (!codec.c) throw std::bad_alloc();
@@ -200,15 +185,25 @@ Image readVideoFrame(const uint8_t* d, size_t n) {
             av_packet_unref(pkt.p);
             // A damaged packet before the first good picture is skipped, as players do.
             if (sent < 0 && sent != AVERROR(EAGAIN) && sent != AVERROR_INVALIDDATA) fail("bad video data: " + avText(sent));
-            if (received()) return toImage(frame.f);
+            if (received()) return putFrame(frame.f, out);
         } else {
             av_packet_unref(pkt.p);
         }
     }
     // The end of the file: the decoder may still hold a picture.
     avcodec_send_packet(codec.c, nullptr);
-    if (received()) return toImage(frame.f);
+    if (received()) return putFrame(frame.f, out);
     fail("video file without a decodable frame");
 }
 
-}  // namespace vx::document::codec
+int read(const uint8_t* d, size_t n, VxPictureSink* sink) {
+    return guardedRead(sink, [&](Sink& out) { readVideoFrame(d, n, out); });
+}
+
+}  // namespace
+}  // namespace vx::document::module
+
+VX_MODULE_EXPORT const VxReaderModule* vx_reader_module(void) {
+    static const VxReaderModule table{VX_READER_MODULE_VERSION, vx::document::module::read, nullptr};
+    return &table;
+}

@@ -1,13 +1,15 @@
-// JPEG XL through libjxl: the first frame (all layers merged by the decoder, orientation applied),
-// as 8-bit RGBA, with the ICC profile when the pixels come in the file's own colour space.
+// vexlane-jxl.so: JPEG XL through libjxl: the first frame (all layers merged by the decoder,
+// orientation applied), as 8-bit RGBA, with the ICC profile when the pixels come in the file's own
+// colour space; and the size from the basic information that opens the code stream.
 #include <jxl/decode.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
-#include "codec_common.h"
-#include "codec_extra.h"
+#include "module_glue.h"
 
-namespace vx::document::codec {
+namespace vx::document::module {
 namespace {
 
 struct Decoder {
@@ -17,12 +19,15 @@ struct Decoder {
     }
 };
 
-}  // namespace
+// A product of two sizes, refused instead of wrapping.
+size_t mulSize(size_t a, size_t b) {
+    if (a != 0 && b > SIZE_MAX / a) fail("size computation overflows");
+    return a * b;
+}
 
-Image readJxl(const uint8_t* d, size_t n, std::vector<uint8_t>* iccOut) {
+void readJxl(const uint8_t* d, size_t n, Sink& out) {
     const JxlSignature sig = JxlSignatureCheck(d, n);
     if (sig != JXL_SIG_CODESTREAM && sig != JXL_SIG_CONTAINER) throw WrongSignature("not a JPEG XL file");
-    if (iccOut) iccOut->clear();
     Decoder dec;
     if (!dec.d) throw std::bad_alloc();
     if (JxlDecoderSubscribeEvents(dec.d, JXL_DEC_BASIC_INFO | JXL_DEC_COLOR_ENCODING | JXL_DEC_FULL_IMAGE) !=
@@ -38,22 +43,21 @@ Image readJxl(const uint8_t* d, size_t n, std::vector<uint8_t>* iccOut) {
         switch (st) {
             case JXL_DEC_BASIC_INFO: {
                 if (JxlDecoderGetBasicInfo(dec.d, &info) != JXL_DEC_SUCCESS) fail("bad JPEG XL header");
-                checkSize(info.xsize, info.ysize, "JPEG XL");
                 // Modular coding describes a flat picture in next to nothing.
-                checkBudget(uint64_t(info.xsize) * info.ysize, n, "JPEG XL",
-                            std::to_string(info.xsize) + " x " + std::to_string(info.ysize) + " picture");
+                out.checkBudget(info.xsize, info.ysize, n, "JPEG XL",
+                                std::to_string(info.xsize) + " x " + std::to_string(info.ysize) + " picture");
                 break;
             }
             case JXL_DEC_COLOR_ENCODING: {
                 size_t size = 0;
-                if (iccOut && info.uses_original_profile &&
+                if (out.wantsIcc() && info.uses_original_profile &&
                     JxlDecoderGetICCProfileSize(dec.d, &format, JXL_COLOR_PROFILE_TARGET_ORIGINAL, &size) ==
                         JXL_DEC_SUCCESS &&
                     size > 0 && size < (size_t(64) << 20)) {
-                    iccOut->resize(size);
+                    std::vector<uint8_t> icc(size);
                     if (JxlDecoderGetColorAsICCProfile(dec.d, &format, JXL_COLOR_PROFILE_TARGET_ORIGINAL,
-                                                       iccOut->data(), size) != JXL_DEC_SUCCESS)
-                        iccOut->clear();
+                                                       icc.data(), size) == JXL_DEC_SUCCESS)
+                        out.putIcc(icc.data(), icc.size());
                 }
                 break;
             }
@@ -74,7 +78,7 @@ Image readJxl(const uint8_t* d, size_t n, std::vector<uint8_t>* iccOut) {
                 // ones swap them.
                 const bool swap = info.orientation >= JXL_ORIENT_TRANSPOSE;
                 const int w = int(swap ? info.ysize : info.xsize), h = int(swap ? info.xsize : info.ysize);
-                PictureBuilder pic(w, h);
+                out.start(w, h);
                 std::vector<uint8_t> bgra(size_t(w) * 4);
                 for (int y = 0; y < h; ++y) {
                     const uint8_t* s = rgba.data() + size_t(y) * size_t(w) * 4;
@@ -84,9 +88,9 @@ Image readJxl(const uint8_t* d, size_t n, std::vector<uint8_t>* iccOut) {
                         bgra[4 * x + 2] = s[4 * x];
                         bgra[4 * x + 3] = info.alpha_bits ? s[4 * x + 3] : 255;
                     }
-                    pic.putBgra(y, bgra.data());
+                    out.putRow(y, bgra.data(), 4);
                 }
-                return pic.finish();
+                return;
             }
             case JXL_DEC_NEED_MORE_INPUT: fail("truncated JPEG XL data");
             case JXL_DEC_ERROR: fail("bad JPEG XL data");
@@ -95,4 +99,32 @@ Image readJxl(const uint8_t* d, size_t n, std::vector<uint8_t>* iccOut) {
     }
 }
 
-}  // namespace vx::document::codec
+int read(const uint8_t* d, size_t n, VxPictureSink* sink) {
+    return guardedRead(sink, [&](Sink& out) { readJxl(d, n, out); });
+}
+
+int readSize(const uint8_t* d, size_t n, uint32_t* width, uint32_t* height) {
+    JxlDecoder* dec = JxlDecoderCreate(nullptr);
+    if (!dec) return 0;
+    int found = 0;
+    JxlBasicInfo info{};
+    if (JxlDecoderSubscribeEvents(dec, JXL_DEC_BASIC_INFO) == JXL_DEC_SUCCESS &&
+        JxlDecoderSetInput(dec, d, n) == JXL_DEC_SUCCESS && JxlDecoderProcessInput(dec) == JXL_DEC_BASIC_INFO &&
+        JxlDecoderGetBasicInfo(dec, &info) == JXL_DEC_SUCCESS) {
+        const bool swap = info.orientation >= JXL_ORIENT_TRANSPOSE;
+        *width = swap ? info.ysize : info.xsize;
+        *height = swap ? info.xsize : info.ysize;
+        found = 1;
+    }
+    JxlDecoderDestroy(dec);
+    return found;
+}
+
+}  // namespace
+}  // namespace vx::document::module
+
+VX_MODULE_EXPORT const VxReaderModule* vx_reader_module(void) {
+    static const VxReaderModule table{VX_READER_MODULE_VERSION, vx::document::module::read,
+                                      vx::document::module::readSize};
+    return &table;
+}

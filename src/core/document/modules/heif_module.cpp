@@ -1,13 +1,15 @@
-// HEIC/HEIF and AVIF through libheif (HEVC and AV1 decoders behind it): the primary image, turned
-// and mirrored as the file says, with its ICC profile.
+// vexlane-heif.so: HEIC/HEIF and AVIF through libheif (HEVC and AV1 decoders behind it): the
+// primary image, turned and mirrored as the file says, with its ICC profile.
 #include <libheif/heif.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
-#include "codec_common.h"
-#include "codec_extra.h"
+#include "module_glue.h"
 
-namespace vx::document::codec {
+namespace vx::document::module {
 namespace {
 
 struct Context {
@@ -37,9 +39,7 @@ bool looksLikeHeif(const uint8_t* d, size_t n) {
     return heif_check_filetype(d, int(std::min<size_t>(n, 64))) != heif_filetype_no;
 }
 
-}  // namespace
-
-Image readHeif(const uint8_t* d, size_t n, std::vector<uint8_t>* iccOut) {
+void readHeif(const uint8_t* d, size_t n, Sink& out) {
     if (!looksLikeHeif(d, n)) throw WrongSignature("not a HEIF or AVIF file");
     Context ctx;
     if (!ctx.c) throw std::bad_alloc();
@@ -47,9 +47,8 @@ Image readHeif(const uint8_t* d, size_t n, std::vector<uint8_t>* iccOut) {
     Handle h;
     check(heif_context_get_primary_image_handle(ctx.c, &h.h), "HEIF file without a picture");
     const int w = heif_image_handle_get_width(h.h), hgt = heif_image_handle_get_height(h.h);
-    checkSize(w, hgt, "HEIF");
     // Grids of tiles and AV1's flat areas can describe a large picture in few bytes.
-    checkBudget(uint64_t(w) * uint64_t(hgt), n, "HEIF", std::to_string(w) + " x " + std::to_string(hgt) + " picture");
+    out.checkBudget(w, hgt, n, "HEIF", std::to_string(w) + " x " + std::to_string(hgt) + " picture");
     const bool alpha = heif_image_handle_has_alpha_channel(h.h) != 0;
     Picture pic;
     check(heif_decode_image(h.h, &pic.p, heif_colorspace_RGB,
@@ -57,12 +56,12 @@ Image readHeif(const uint8_t* d, size_t n, std::vector<uint8_t>* iccOut) {
           "bad HEIF data");
     const int ow = heif_image_get_width(pic.p, heif_channel_interleaved);
     const int oh = heif_image_get_height(pic.p, heif_channel_interleaved);
-    checkSize(ow, oh, "HEIF");
+    out.checkSize(ow, oh, "HEIF");
     int stride = 0;
     const uint8_t* px = heif_image_get_plane_readonly(pic.p, heif_channel_interleaved, &stride);
     const int bpp = alpha ? 4 : 3;
     if (!px || stride < ow * bpp) fail("bad HEIF data");
-    PictureBuilder out(ow, oh);
+    out.start(ow, oh);
     std::vector<uint8_t> bgra(size_t(ow) * 4);
     for (int y = 0; y < oh; ++y) {
         const uint8_t* s = px + size_t(y) * size_t(stride);
@@ -73,18 +72,26 @@ Image readHeif(const uint8_t* d, size_t n, std::vector<uint8_t>* iccOut) {
             o[2] = s[bpp * x];
             o[3] = alpha ? s[bpp * x + 3] : 255;
         }
-        out.putBgra(y, bgra.data());
+        out.putRow(y, bgra.data(), 4);
     }
-    if (iccOut) {
-        iccOut->clear();
+    if (out.wantsIcc()) {
         const heif_color_profile_type t = heif_image_handle_get_color_profile_type(h.h);
         if (t == heif_color_profile_type_prof || t == heif_color_profile_type_rICC) {
-            iccOut->resize(heif_image_handle_get_raw_color_profile_size(h.h));
-            if (!iccOut->empty() && heif_image_handle_get_raw_color_profile(h.h, iccOut->data()).code != heif_error_Ok)
-                iccOut->clear();
+            std::vector<uint8_t> icc(heif_image_handle_get_raw_color_profile_size(h.h));
+            if (!icc.empty() && heif_image_handle_get_raw_color_profile(h.h, icc.data()).code == heif_error_Ok)
+                out.putIcc(icc.data(), icc.size());
         }
     }
-    return out.finish();
 }
 
-}  // namespace vx::document::codec
+int read(const uint8_t* d, size_t n, VxPictureSink* sink) {
+    return guardedRead(sink, [&](Sink& out) { readHeif(d, n, out); });
+}
+
+}  // namespace
+}  // namespace vx::document::module
+
+VX_MODULE_EXPORT const VxReaderModule* vx_reader_module(void) {
+    static const VxReaderModule table{VX_READER_MODULE_VERSION, vx::document::module::read, nullptr};
+    return &table;
+}
