@@ -35,6 +35,7 @@ TEST(Random, SameSeedSameSequenceAndRange) {
 }
 
 TEST(Parallel, EveryRowOnceAndNestedCallsWork) {
+    const int saved = threadCount();
     for (int threads : {1, 3, 16}) {
         setThreadCount(threads);
         for (int h : {1, 2, 7, 1000}) {
@@ -51,10 +52,11 @@ TEST(Parallel, EveryRowOnceAndNestedCallsWork) {
             for (int y = 0; y < h; ++y) EXPECT_EQ(hits[y].load(), 1) << "h=" << h << " y=" << y;
         }
     }
-    setThreadCount(0);
+    setThreadCount(saved);
 }
 
 TEST(Parallel, SerialRowsScopeKeepsEveryRowOnTheCallingThread) {
+    const int saved = threadCount();
     setThreadCount(8);
     const auto self = std::this_thread::get_id();
     // With `waitForAnother`, row 0 waits until a row has run on another thread: the thread stuck
@@ -85,7 +87,7 @@ TEST(Parallel, SerialRowsScopeKeepsEveryRowOnTheCallingThread) {
         EXPECT_EQ(rowsOffThisThread(false), 0) << "an inner scope must not end the outer one";
     }
     EXPECT_GT(rowsOffThisThread(true), 0) << "after the scope the pool takes bands again";
-    setThreadCount(0);
+    setThreadCount(saved);
 }
 
 TEST(Parallel, RowsRunInParallelOnlyWhereForEachRowWouldUseThePool) {

@@ -172,11 +172,12 @@ TEST(Geometry, ParallelAndSerialGiveTheSameBytes) {
         MirrorFlip(out[3], 0);
         return out;
     };
+    const int saved = threadCount();
     setThreadCount(1);
     const auto serial = run();
     setThreadCount(8);
     const auto parallel = run();
-    setThreadCount(0);
+    setThreadCount(saved);
     for (size_t k = 0; k < serial.size(); ++k) EXPECT_TRUE(sameImage(serial[k], parallel[k], "geom" + std::to_string(k)));
 }
 

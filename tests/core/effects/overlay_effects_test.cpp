@@ -230,11 +230,12 @@ TEST(OverlayMix, ParallelAndSerialGiveTheSameBytes) {
         add([&](Image& i) { AncientPhoto(i, pic, 2, false); });
         return out;
     };
+    const int saved = threadCount();
     setThreadCount(1);
     const std::vector<Image> serial = all();
     setThreadCount(8);
     const std::vector<Image> parallel = all();
-    setThreadCount(0);
+    setThreadCount(saved);
     for (size_t k = 0; k < serial.size(); ++k) EXPECT_TRUE(sameImage(serial[k], parallel[k], "member" + std::to_string(k)));
 }
 
