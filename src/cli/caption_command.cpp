@@ -17,10 +17,6 @@ namespace {
 
 using decor::CaptionSettings;
 
-struct Usage {
-    std::string msg;
-};
-
 // The module holding the Qt side was not found or could not be used: a file error of the
 // installation, not of the command line.
 struct ModuleMissing : std::runtime_error {
@@ -55,7 +51,7 @@ int wholeNumber(const std::string& key, const std::string& text, int lo, int hi)
         used = 0;
     }
     if (text.empty() || used != text.size() || v < lo || v > hi)
-        throw Usage{key + " needs a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", got '" +
+        throw UsageError{key + " needs a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", got '" +
                     text + "'"};
     return int(v);
 }
@@ -70,7 +66,7 @@ std::vector<int> numberList(const std::string& key, const std::string& text, siz
         if (comma == std::string::npos) break;
         start = comma + 1;
     }
-    if (out.size() != count) throw Usage{key + " needs " + std::to_string(count) + " numbers separated by commas, got '" + text + "'"};
+    if (out.size() != count) throw UsageError{key + " needs " + std::to_string(count) + " numbers separated by commas, got '" + text + "'"};
     return out;
 }
 
@@ -93,21 +89,21 @@ Request parse(const std::vector<std::string>& args) {
         if (a == "--block") {
             r.block = true;
         } else if (a == "--box" || a == "--set") {
-            if (i + 1 >= args.size()) throw Usage{a + " needs a value"};
+            if (i + 1 >= args.size()) throw UsageError{a + " needs a value"};
             const std::string v = args[++i];
             if (a == "--box") {
                 const std::vector<int> b = numberList("--box", v, 4, -1000000, 1000000);
-                if (b[2] <= b[0] || b[3] <= b[1]) throw Usage{"--box needs X0 < X1 and Y0 < Y1, got '" + v + "'"};
+                if (b[2] <= b[0] || b[3] <= b[1]) throw UsageError{"--box needs X0 < X1 and Y0 < Y1, got '" + v + "'"};
                 r.box = {b[0], b[1], b[2], b[3]};
                 r.haveBox = true;
                 continue;
             }
             const size_t eq = v.find('=');
-            if (eq == std::string::npos) throw Usage{"--set needs Name=Value, got '" + v + "'"};
+            if (eq == std::string::npos) throw UsageError{"--set needs Name=Value, got '" + v + "'"};
             const std::string key = v.substr(0, eq), value = v.substr(eq + 1);
             if (key == "FontKind") {
                 const std::string family = installedFamily(value.c_str());
-                if (family.empty()) throw Usage{"FontKind: no installed font '" + value + "'"};
+                if (family.empty()) throw UsageError{"FontKind: no installed font '" + value + "'"};
                 r.settings.fontFamily = family;
                 haveFont = true;
             } else if (key == "FontSize") {
@@ -125,15 +121,15 @@ Request parse(const std::vector<std::string>& args) {
             } else if (key == "FontShad") {
                 r.settings.shadow = wholeNumber(key, value, 0, 1) == 1;
             } else {
-                throw Usage{"decor caption has no control '" + key + "'"};
+                throw UsageError{"decor caption has no control '" + key + "'"};
             }
         } else if (a.rfind("--", 0) == 0) {
-            throw Usage{"unknown option " + a};
+            throw UsageError{"unknown option " + a};
         } else {
             pos.push_back(a);
         }
     }
-    if (pos.size() != 3) throw Usage{"decor caption needs IN OUT TEXT"};
+    if (pos.size() != 3) throw UsageError{"decor caption needs IN OUT TEXT"};
     r.in = pos[0];
     r.out = pos[1];
     // A shell cannot easily pass a line break: "\n" in a block's text stands for one.
@@ -142,7 +138,7 @@ Request parse(const std::vector<std::string>& args) {
         r.text += lineBreak ? '\n' : pos[2][i];
         i += lineBreak;
     }
-    if (!document::canWriteExtension(lowerExtension(r.out))) throw Usage{"cannot write the format of " + r.out};
+    if (!document::canWriteExtension(lowerExtension(r.out))) throw UsageError{"cannot write the format of " + r.out};
     if (!haveFont) {
         // The font box starts at its first entry.
         r.settings.fontFamily = installedFamily(nullptr);
@@ -156,7 +152,7 @@ int runCaptionCommand(const std::vector<std::string>& args, std::ostream&, std::
     Request r;
     try {
         r = parse(args);
-    } catch (const Usage& u) {
+    } catch (const UsageError& u) {
         err << "vexlane-cli: " << oneLine(u.msg) << "\n";
         return 2;
     } catch (const ModuleMissing& m) {

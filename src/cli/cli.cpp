@@ -61,10 +61,6 @@ const char* kUsageText =
     "JPEG options of every command that writes: --quality Q (1-100, default 80), --smoothing S (0-100,\n"
     "default 0), --optimal (optimised Huffman tables; off by default)";
 
-struct UsageError {
-    std::string msg;
-};
-
 // The decoration commands, one line each: `vexlane-cli decor NAME ...`.
 using CommandFn = int (*)(const std::vector<std::string>&, std::ostream&, std::ostream&, bool);
 struct DecorCommand {

@@ -1,7 +1,7 @@
 #pragma once
 // Option values that every command of vexlane-cli reads the same way.
 #include <cstdint>
-#include <iosfwd>
+#include <ostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,8 +36,27 @@ void setOutputJpeg(const document::JpegParams& jp);
 /// status: 0 written, 1 file error.
 int writeResult(const std::string& path, const Image& img, const document::JpegParams& jpeg, std::ostream& err);
 
+/// A command line a command cannot take. Reported as "vexlane-cli: <msg>", exit status 2.
+struct UsageError {
+    std::string msg;
+};
+
+/// fn()'s exit status, or 2 once its UsageError is reported on `err`.
+template <class Fn>
+int reportingUsageErrors(Fn&& fn, std::ostream& err);
+
 /// A message as one line, whatever a library or an argument put into its text: line breaks
 /// become spaces.
 std::string oneLine(std::string s);
+
+template <class Fn>
+int reportingUsageErrors(Fn&& fn, std::ostream& err) {
+    try {
+        return fn();
+    } catch (const UsageError& e) {
+        err << "vexlane-cli: " << oneLine(e.msg) << "\n";
+        return 2;
+    }
+}
 
 }  // namespace vx::cli

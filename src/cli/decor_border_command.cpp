@@ -19,10 +19,6 @@
 namespace vx::cli {
 namespace {
 
-struct Usage {
-    std::string msg;
-};
-
 using imageops::ArgSpec;
 using imageops::ArgValue;
 
@@ -56,7 +52,7 @@ const Controls<decor::BorderSettings>& borderControls() {
         {"BRR", {widthArg("BRR"), [](S& s, const ArgValue& v) { s.right = int(v.i); }}},
         {"BRL", {widthArg("BRL"), [](S& s, const ArgValue& v) { s.left = int(v.i); }}},
         {"BRSO", {imageops::colourArg("BRSO", 0), [](S& s, const ArgValue& v) {
-                      if (v.isBackground) throw Usage{"BRSO needs R,G,B"};
+                      if (v.isBackground) throw UsageError{"BRSO needs R,G,B"};
                       s.colour = v.colour;
                   }}},
         {"BorderProc", {imageops::intArg("BorderProc", 0, 0, decor::kBorderEffectCount - 1),
@@ -78,17 +74,17 @@ bool namesControl(const Controls<Settings>& controls, const std::string& word) {
 template <class Settings>
 void setControl(const Controls<Settings>& controls, const std::string& word, Settings& s) {
     const size_t eq = word.find('=');
-    if (eq == std::string::npos) throw Usage{"--set needs Name=Value, got '" + word + "'"};
+    if (eq == std::string::npos) throw UsageError{"--set needs Name=Value, got '" + word + "'"};
     const std::string name = word.substr(0, eq);
     const auto it = controls.find(name);
     if (it == controls.end()) {
         std::string known;
         for (const auto& [n, c] : controls) known += (known.empty() ? "" : ", ") + n;
-        throw Usage{"unknown control '" + name + "' (this command has " + known + ")"};
+        throw UsageError{"unknown control '" + name + "' (this command has " + known + ")"};
     }
     ArgValue v;
     if (const std::string why = imageops::readArg(it->second.spec, word.substr(eq + 1), v); !why.empty())
-        throw Usage{why};
+        throw UsageError{why};
     it->second.set(s, v);
 }
 
@@ -109,7 +105,7 @@ Parsed<Settings> parse(const std::vector<std::string>& a, const Controls<Setting
         const bool takesValue =
             s == "--set" || s == "--home" || s == "--background" || (takesTexture && s == "--texture");
         if (takesValue) {
-            if (i + 1 >= a.size()) throw Usage{s + " needs a value"};
+            if (i + 1 >= a.size()) throw UsageError{s + " needs a value"};
             const std::string& v = a[++i];
             if (s == "--set") {
                 setControl(controls, v, p.settings);
@@ -119,13 +115,13 @@ Parsed<Settings> parse(const std::vector<std::string>& a, const Controls<Setting
             } else if (s == "--background") {
                 ArgValue c;
                 if (!imageops::parseArg(imageops::colourArg("background", 0), v, c) || c.isBackground)
-                    throw Usage{"--background needs R,G,B, got '" + v + "'"};
+                    throw UsageError{"--background needs R,G,B, got '" + v + "'"};
                 p.background = c.colour;
             } else {
                 p.texture = v;
             }
         } else if (s.size() > 1 && s[0] == '-') {
-            throw Usage{"unknown option " + s};
+            throw UsageError{"unknown option " + s};
         } else {
             p.pos.push_back(s);
         }
@@ -149,7 +145,7 @@ bool loadDocument(const std::string& in, Bgr background, document::Document& doc
 int save(const std::string& out, const Image& img, std::ostream& err) { return writeResult(out, img, outputJpeg(), err); }
 
 void requireWritable(const std::string& out) {
-    if (!document::canWriteExtension(lowerExtension(out))) throw Usage{"cannot write the format of " + out};
+    if (!document::canWriteExtension(lowerExtension(out))) throw UsageError{"cannot write the format of " + out};
 }
 
 // A picture named on the command line, or failing that, one of the program folder's `folder`.
@@ -164,7 +160,7 @@ std::string libraryPath(const std::string& folder, const std::string& name) {
 
 int runMask(const std::vector<std::string>& a, std::ostream& err, bool parseOnly) {
     Parsed<decor::MaskSettings> p = parse(a, maskControls(), false);
-    if (p.pos.size() != 3) throw Usage{"decor mask needs IN OUT MASK"};
+    if (p.pos.size() != 3) throw UsageError{"decor mask needs IN OUT MASK"};
     requireWritable(p.pos[1]);
     if (parseOnly) return kOk;
     p.settings.maskFile = libraryPath("Masks", p.pos[2]);
@@ -176,16 +172,16 @@ int runMask(const std::vector<std::string>& a, std::ostream& err, bool parseOnly
         err << "vexlane-cli: cannot read the mask " << oneLine(e.what()) << "\n";
         return kFileError;
     } catch (const std::out_of_range& e) {
-        throw Usage{oneLine(e.what())};
+        throw UsageError{oneLine(e.what())};
     }
     return save(p.pos[1], doc.workingImage(), err);
 }
 
 int runBorder(const std::vector<std::string>& a, std::ostream& err, bool parseOnly) {
     Parsed<decor::BorderSettings> p = parse(a, borderControls(), true);
-    if (p.pos.size() != 2) throw Usage{"decor border needs IN OUT"};
+    if (p.pos.size() != 2) throw UsageError{"decor border needs IN OUT"};
     if (!p.texture.empty()) p.settings.texture = true;
-    if (p.settings.texture && p.texture.empty()) throw Usage{"BRTexture needs --texture FILE"};
+    if (p.settings.texture && p.texture.empty()) throw UsageError{"BRTexture needs --texture FILE"};
     requireWritable(p.pos[1]);
     if (parseOnly) return kOk;
     if (p.settings.texture) p.settings.textureFile = libraryPath("Textures", p.texture);
@@ -197,29 +193,19 @@ int runBorder(const std::vector<std::string>& a, std::ostream& err, bool parseOn
         err << "vexlane-cli: cannot read the texture " << oneLine(e.what()) << "\n";
         return kFileError;
     } catch (const std::out_of_range& e) {
-        throw Usage{oneLine(e.what())};
+        throw UsageError{oneLine(e.what())};
     }
     return save(p.pos[1], doc.workingImage(), err);
-}
-
-template <class Fn>
-int guarded(Fn fn, std::ostream& err) {
-    try {
-        return fn();
-    } catch (const Usage& e) {
-        err << "vexlane-cli: " << oneLine(e.msg) << "\n";
-        return kUsage;
-    }
 }
 
 }  // namespace
 
 int runDecorMaskCommand(const std::vector<std::string>& args, std::ostream&, std::ostream& err, bool parseOnly) {
-    return guarded([&] { return runMask(args, err, parseOnly); }, err);
+    return reportingUsageErrors([&] { return runMask(args, err, parseOnly); }, err);
 }
 
 int runDecorBorderCommand(const std::vector<std::string>& args, std::ostream&, std::ostream& err, bool parseOnly) {
-    return guarded([&] { return runBorder(args, err, parseOnly); }, err);
+    return reportingUsageErrors([&] { return runBorder(args, err, parseOnly); }, err);
 }
 
 }  // namespace vx::cli

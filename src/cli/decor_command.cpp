@@ -17,10 +17,6 @@
 namespace vx::cli {
 namespace {
 
-struct Usage {
-    std::string msg;
-};
-
 /// What the command line said after `decor KIND`: the positional words after IN and OUT, the
 /// flags and the valued options (an option given twice keeps each value, in order).
 struct DecorArgs {
@@ -45,7 +41,7 @@ struct DecorArgs {
 using Apply = std::function<void(document::Document&)>;
 
 /// One `decor` command: its words, the options it accepts beyond --home and --background, and
-/// the check that turns the arguments into the apply (throwing Usage for what it refuses, before
+/// the check that turns the arguments into the apply (throwing UsageError for what it refuses, before
 /// any file is read).
 struct DecorKind {
     const char* name;
@@ -66,7 +62,7 @@ long long wholeNumber(const std::string& text, const std::string& what) {
     } catch (const std::exception&) {
         used = 0;
     }
-    if (used == 0 || used != text.size()) throw Usage{what + " needs whole numbers, got '" + text + "'"};
+    if (used == 0 || used != text.size()) throw UsageError{what + " needs whole numbers, got '" + text + "'"};
     return v;
 }
 
@@ -81,10 +77,10 @@ std::optional<document::Rect> placeOption(const DecorArgs& a) {
         if (comma == std::string::npos) break;
         start = comma + 1;
     }
-    if (n.size() != 4) throw Usage{"--place needs X,Y,W,H, got '" + *text + "'"};
+    if (n.size() != 4) throw UsageError{"--place needs X,Y,W,H, got '" + *text + "'"};
     for (long long v : n)
-        if (v < -kMaxPlace || v > kMaxPlace) throw Usage{"--place values must lie within -1048576..1048576"};
-    if (n[2] < 1 || n[3] < 1) throw Usage{"--place needs a width and height of at least 1"};
+        if (v < -kMaxPlace || v > kMaxPlace) throw UsageError{"--place values must lie within -1048576..1048576"};
+    if (n[2] < 1 || n[3] < 1) throw UsageError{"--place needs a width and height of at least 1"};
     return document::Rect{int(n[0]), int(n[1]), int(n[2]), int(n[3])};
 }
 
@@ -129,12 +125,12 @@ int runDecor(const std::vector<std::string>& args, std::ostream& err, bool parse
     if (args.empty()) {
         std::string names;
         for (const DecorKind& k : kinds()) names += std::string(names.empty() ? "" : ", ") + k.name;
-        throw Usage{"decor needs a kind: " + names};
+        throw UsageError{"decor needs a kind: " + names};
     }
     const DecorKind* kind = nullptr;
     for (const DecorKind& k : kinds())
         if (args[0] == k.name) kind = &k;
-    if (!kind) throw Usage{"unknown decor kind '" + args[0] + "'"};
+    if (!kind) throw UsageError{"unknown decor kind '" + args[0] + "'"};
 
     DecorArgs a;
     std::vector<std::string> pos;
@@ -142,14 +138,14 @@ int runDecor(const std::vector<std::string>& args, std::ostream& err, bool parse
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& s = args[i];
         if (s == "--home" || s == "--background" || contains(kind->valued, s)) {
-            if (i + 1 >= args.size()) throw Usage{s + " needs a value"};
+            if (i + 1 >= args.size()) throw UsageError{s + " needs a value"};
             const std::string& v = args[++i];
             if (s == "--home") {
                 setProgramDir(v);
             } else if (s == "--background") {
                 imageops::ArgValue c;
                 if (!imageops::parseArg(imageops::colourArg("background", -1), v, c) || c.isBackground)
-                    throw Usage{"--background needs R,G,B"};
+                    throw UsageError{"--background needs R,G,B"};
                 background = c.colour;
             } else {
                 a.values.emplace_back(s, v);
@@ -157,15 +153,15 @@ int runDecor(const std::vector<std::string>& args, std::ostream& err, bool parse
         } else if (contains(kind->flags, s)) {
             a.flags.push_back(s);
         } else if (s.size() > 1 && s[0] == '-') {
-            throw Usage{"unknown option " + s + " (" + usageOf(*kind) + ")"};
+            throw UsageError{"unknown option " + s + " (" + usageOf(*kind) + ")"};
         } else {
             pos.push_back(s);
         }
     }
-    if (pos.size() != 2 + kind->wordCount) throw Usage{usageOf(*kind)};
+    if (pos.size() != 2 + kind->wordCount) throw UsageError{usageOf(*kind)};
     a.words.assign(pos.begin() + 2, pos.end());
     const Apply apply = kind->prepare(a);
-    if (!document::canWriteExtension(lowerExtension(pos[1]))) throw Usage{"cannot write the format of " + pos[1]};
+    if (!document::canWriteExtension(lowerExtension(pos[1]))) throw UsageError{"cannot write the format of " + pos[1]};
     if (parseOnly) return kOk;
 
     document::Document doc;
@@ -189,12 +185,7 @@ int runDecor(const std::vector<std::string>& args, std::ostream& err, bool parse
 }  // namespace
 
 int runDecorCommand(const std::vector<std::string>& args, std::ostream&, std::ostream& err, bool parseOnly) {
-    try {
-        return runDecor(args, err, parseOnly);
-    } catch (const Usage& e) {
-        err << "vexlane-cli: " << oneLine(e.msg) << "\n";
-        return kUsage;
-    }
+    return reportingUsageErrors([&] { return runDecor(args, err, parseOnly); }, err);
 }
 
 }  // namespace vx::cli

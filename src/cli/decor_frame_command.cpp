@@ -17,10 +17,6 @@
 namespace vx::cli {
 namespace {
 
-struct Usage {
-    std::string msg;
-};
-
 // The whole text as a decimal integer within lo..hi.
 int wholeNumber(const std::string& name, const std::string& text, int lo, int hi) {
     int v = 0;
@@ -30,7 +26,7 @@ int wholeNumber(const std::string& name, const std::string& text, int lo, int hi
         std::string m = name;
         m.append(" takes a whole number from ").append(std::to_string(lo)).append(" to ").append(std::to_string(hi));
         m.append(", got '").append(text).append("'");
-        throw Usage{m};
+        throw UsageError{m};
     }
     return v;
 }
@@ -42,11 +38,11 @@ std::vector<std::string> parseOptions(const std::vector<std::string>& a, SetCont
     for (size_t i = 0; i < a.size(); ++i) {
         const std::string& s = a[i];
         if (s == "--set" || s == "--home" || s == "--background" || s == "--threads") {
-            if (i + 1 >= a.size()) throw Usage{s + " needs a value"};
+            if (i + 1 >= a.size()) throw UsageError{s + " needs a value"};
             const std::string& v = a[++i];
             if (s == "--set") {
                 const size_t eq = v.find('=');
-                if (eq == std::string::npos) throw Usage{"--set needs Name=Value, got '" + v + "'"};
+                if (eq == std::string::npos) throw UsageError{"--set needs Name=Value, got '" + v + "'"};
                 setControl(v.substr(0, eq), v.substr(eq + 1));
             } else if (s == "--home") {
                 setProgramDir(v);
@@ -54,12 +50,12 @@ std::vector<std::string> parseOptions(const std::vector<std::string>& a, SetCont
                 // No layers are left to flatten here; the colour is still checked like everywhere else.
                 imageops::ArgValue c;
                 if (!imageops::parseArg(imageops::colourArg("background", -1), v, c) || c.isBackground)
-                    throw Usage{"--background needs R,G,B"};
+                    throw UsageError{"--background needs R,G,B"};
             } else {
                 setThreadCount(wholeNumber("--threads", v, 1, kMaxThreads));
             }
         } else if (s.size() > 1 && s[0] == '-') {
-            throw Usage{"unknown option " + s};
+            throw UsageError{"unknown option " + s};
         } else {
             pos.push_back(s);
         }
@@ -92,7 +88,7 @@ int runOnFiles(const std::string& in, const std::string& out, std::ostream& err,
 }
 
 void checkOutput(const std::string& out) {
-    if (!document::canWriteExtension(lowerExtension(out))) throw Usage{"cannot write the format of " + out};
+    if (!document::canWriteExtension(lowerExtension(out))) throw UsageError{"cannot write the format of " + out};
 }
 
 int frame(const std::vector<std::string>& a, std::ostream& err, bool parseOnly) {
@@ -104,9 +100,9 @@ int frame(const std::vector<std::string>& a, std::ostream& err, bool parseOnly) 
         else if (name == "FHue") s.hue = wholeNumber(name, v, S::kMinColourShift, S::kMaxColourShift);
         else if (name == "SaveProp") s.keepProportions = wholeNumber(name, v, 0, 1) == 1;
         else if (name == "AdShad") s.innerShadow = wholeNumber(name, v, 0, 1) == 1;
-        else throw Usage{"decor frame has no control '" + name + "' (FWid, FSat, FHue, SaveProp, AdShad)"};
+        else throw UsageError{"decor frame has no control '" + name + "' (FWid, FSat, FHue, SaveProp, AdShad)"};
     });
-    if (pos.size() != 3) throw Usage{"decor frame needs IN OUT PIECE"};
+    if (pos.size() != 3) throw UsageError{"decor frame needs IN OUT PIECE"};
     checkOutput(pos[1]);
     if (parseOnly) return kOk;
     const std::string piecePath = pos[2];
@@ -129,10 +125,10 @@ int accent(const std::vector<std::string>& a, std::ostream& err, bool parseOnly)
                      : name == "AcCont"      ? decor::AccentEdge::Outline
                                              : decor::AccentEdge::Feathered;
         } else {
-            throw Usage{"decor accent has no control '" + name + "' (AcKind, AccWidth, sRadioButton2, AcCont, AcBlur)"};
+            throw UsageError{"decor accent has no control '" + name + "' (AcKind, AccWidth, sRadioButton2, AcCont, AcBlur)"};
         }
     });
-    if (pos.size() != 2) throw Usage{"decor accent needs IN OUT"};
+    if (pos.size() != 2) throw UsageError{"decor accent needs IN OUT"};
     checkOutput(pos[1]);
     if (parseOnly) return kOk;
     return runOnFiles(pos[0], pos[1], err, [&](Image photo) {
@@ -141,24 +137,14 @@ int accent(const std::vector<std::string>& a, std::ostream& err, bool parseOnly)
     });
 }
 
-template <class Fn>
-int guarded(Fn fn, std::ostream& err) {
-    try {
-        return fn();
-    } catch (const Usage& e) {
-        err << "vexlane-cli: " << oneLine(e.msg) << "\n";
-        return kUsage;
-    }
-}
-
 }  // namespace
 
 int runDecorFrame(const std::vector<std::string>& args, std::ostream& err, bool parseOnly) {
-    return guarded([&] { return frame(args, err, parseOnly); }, err);
+    return reportingUsageErrors([&] { return frame(args, err, parseOnly); }, err);
 }
 
 int runDecorAccent(const std::vector<std::string>& args, std::ostream& err, bool parseOnly) {
-    return guarded([&] { return accent(args, err, parseOnly); }, err);
+    return reportingUsageErrors([&] { return accent(args, err, parseOnly); }, err);
 }
 
 }  // namespace vx::cli

@@ -23,10 +23,6 @@ namespace {
 
 using namespace vx::gallery;
 
-struct Usage {
-    std::string msg;
-};
-
 bool toInt(const std::string& t, long long& v) {
     const char* e = t.data() + t.size();
     auto [p, ec] = std::from_chars(t.data(), e, v);
@@ -36,7 +32,7 @@ bool toInt(const std::string& t, long long& v) {
 int intOption(const std::string& name, const std::string& text, int lo, int hi) {
     long long v = 0;
     if (!toInt(text, v) || v < lo || v > hi)
-        throw Usage{name + " needs a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", got '" +
+        throw UsageError{name + " needs a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", got '" +
                     text + "'"};
     return int(v);
 }
@@ -45,10 +41,10 @@ int intOption(const std::string& name, const std::string& text, int lo, int hi) 
 int pick(const std::string& text, int count, int byCaption, const char* what) {
     long long v = 0;
     if (toInt(text, v)) {
-        if (v < 0 || v >= count) throw Usage{std::string("no ") + what + " " + text};
+        if (v < 0 || v >= count) throw UsageError{std::string("no ") + what + " " + text};
         return int(v);
     }
-    if (byCaption < 0) throw Usage{std::string("no ") + what + " '" + text + "' (vexlane-cli effect --list)"};
+    if (byCaption < 0) throw UsageError{std::string("no ") + what + " '" + text + "' (vexlane-cli effect --list)"};
     return byCaption;
 }
 
@@ -187,13 +183,13 @@ int runEffect(const std::vector<std::string>& a, std::ostream& out, std::ostream
             continue;
         }
         if (std::string why; readJpegOption(a, i, job.jpeg, why)) {
-            if (!why.empty()) throw Usage{why};
+            if (!why.empty()) throw UsageError{why};
             continue;
         }
         const bool takesValue = s == "--area" || s == "--transparency" || s == "--set" || s == "--home" ||
                                 s == "--seed" || s == "--threads" || s == "--texture" || s == "-o";
         if (takesValue) {
-            if (i + 1 >= a.size()) throw Usage{s + " needs a value"};
+            if (i + 1 >= a.size()) throw UsageError{s + " needs a value"};
             const std::string& v = a[++i];
             if (s == "--area") {
                 job.area.area = intOption("--area", v, 0, kAreaCount - 1);
@@ -203,15 +199,15 @@ int runEffect(const std::vector<std::string>& a, std::ostream& out, std::ostream
                 job.area.transparency = intOption("--transparency", v, 0, 255);
             } else if (s == "--set") {
                 const size_t eq = v.find('=');
-                if (eq == std::string::npos) throw Usage{"--set needs Name=Value, got '" + v + "'"};
+                if (eq == std::string::npos) throw UsageError{"--set needs Name=Value, got '" + v + "'"};
                 const std::string msg =
                     setControlText(job.settings, v.substr(0, eq), v.substr(eq + 1), OutOfRange::Refuse);
-                if (!msg.empty()) throw Usage{msg};
+                if (!msg.empty()) throw UsageError{msg};
             } else if (s == "--home") {
                 setProgramDir(v);
             } else if (s == "--seed") {
                 const std::optional<uint64_t> seed = parseSeed(v);
-                if (!seed) throw Usage{seedMessage(v)};
+                if (!seed) throw UsageError{seedMessage(v)};
                 job.seeded = true;
                 job.seed = *seed;
             } else if (s == "--threads") {
@@ -222,27 +218,27 @@ int runEffect(const std::vector<std::string>& a, std::ostream& out, std::ostream
                 outDir = v;
             }
         } else if (s.size() > 1 && s[0] == '-' && !(s.size() > 1 && std::isdigit(static_cast<unsigned char>(s[1])))) {
-            throw Usage{"unknown option " + s};
+            throw UsageError{"unknown option " + s};
         } else {
             pos.push_back(s);
         }
     }
     const bool batch = !outDir.empty();
-    if (!batch && pos.size() != 5) throw Usage{"effect needs IN OUT CATEGORY MODE VARIANT (or IN... -o DIR ...)"};
-    if (batch && pos.size() < 4) throw Usage{"effect -o DIR needs IN... CATEGORY MODE VARIANT"};
+    if (!batch && pos.size() != 5) throw UsageError{"effect needs IN OUT CATEGORY MODE VARIANT (or IN... -o DIR ...)"};
+    if (batch && pos.size() < 4) throw UsageError{"effect -o DIR needs IN... CATEGORY MODE VARIANT"};
     const size_t n = pos.size();
     job.category = pick(pos[n - 3], kCategoryCount, categoryIndex(pos[n - 3]), "category");
     const CategoryInfo& cat = categories()[size_t(job.category)];
     job.mode = pick(pos[n - 2], int(cat.modes.size()), modeIndex(job.category, pos[n - 2]), "mode");
     const ModeInfo& mode = cat.modes[size_t(job.mode)];
     long long v = 0;
-    if (!toInt(pos[n - 1], v)) throw Usage{"VARIANT must be a whole number, got '" + pos[n - 1] + "'"};
+    if (!toInt(pos[n - 1], v)) throw UsageError{"VARIANT must be a whole number, got '" + pos[n - 1] + "'"};
     if (mode.slotCount > 0 && (v < 0 || v >= mode.slotCount))
-        throw Usage{std::string(mode.caption) + " has variants 0.." + std::to_string(mode.slotCount - 1)};
+        throw UsageError{std::string(mode.caption) + " has variants 0.." + std::to_string(mode.slotCount - 1)};
     job.variant = mode.slotCount > 0 ? int(v) : 0;  // panel modes ignore the variant
-    if (job.thumbnail && mode.slotCount == 0) throw Usage{std::string(mode.caption) + " has no thumbnails"};
+    if (job.thumbnail && mode.slotCount == 0) throw UsageError{std::string(mode.caption) + " has no thumbnails"};
     if (job.thumbnail && (areaGiven || job.area.transparencyChecked))
-        throw Usage{"--area and --transparency belong to the full-size run, not to --thumbnail"};
+        throw UsageError{"--area and --transparency belong to the full-size run, not to --thumbnail"};
     if (parseOnly) return kOk;
     if (!job.seeded) randomize();
 
@@ -260,9 +256,9 @@ int runEffect(const std::vector<std::string>& a, std::ostream& out, std::ostream
             // Two inputs of the same name, or an output folder holding the inputs, would lose a
             // picture without a word: refuse before anything is written.
             for (const auto& f : files)
-                if (f.second == outFile.string()) throw Usage{"two inputs would both be written to " + f.second};
+                if (f.second == outFile.string()) throw UsageError{"two inputs would both be written to " + f.second};
             if (std::filesystem::weakly_canonical(outFile, ec) == std::filesystem::weakly_canonical(in, ec))
-                throw Usage{"-o " + outDir + " would overwrite the input " + pos[i]};
+                throw UsageError{"-o " + outDir + " would overwrite the input " + pos[i]};
             // An unrelated q.png beside q.psd, or an earlier run's result: batch output writes
             // only files that did not exist (a link, even a dangling one, counts as existing).
             if (std::filesystem::exists(std::filesystem::symlink_status(outFile, ec))) existing.push_back(outFile.string());
@@ -270,7 +266,7 @@ int runEffect(const std::vector<std::string>& a, std::ostream& out, std::ostream
         }
     }
     for (const auto& f : files)
-        if (!document::canWriteExtension(lowerExtension(f.second))) throw Usage{"cannot write the format of " + f.second};
+        if (!document::canWriteExtension(lowerExtension(f.second))) throw UsageError{"cannot write the format of " + f.second};
     if (!existing.empty()) {
         err << "vexlane-cli: " << existing[0] << " already exists and -o does not replace files";
         if (existing.size() > 1) err << " (nor " << existing.size() - 1 << " more)";
@@ -335,12 +331,7 @@ int runEffect(const std::vector<std::string>& a, std::ostream& out, std::ostream
 }  // namespace
 
 int runEffectCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool parseOnly) {
-    try {
-        return runEffect(args, out, err, parseOnly);
-    } catch (const Usage& e) {
-        err << "vexlane-cli: " << oneLine(e.msg) << "\n";
-        return kUsage;
-    }
+    return reportingUsageErrors([&] { return runEffect(args, out, err, parseOnly); }, err);
 }
 
 }  // namespace vx::cli
