@@ -12,6 +12,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <functional>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #include <tmmintrin.h>
@@ -412,8 +413,11 @@ struct Decompressor {
 // The zlib stream of the image data into exactly `size` bytes, its checksum checked. One chunk is
 // inflated by libdeflate in one call where it lies; data split over many chunks (as most writers
 // split it) go through ISA-L's inflate chunk by chunk, so they are never first copied together.
-bool inflateChunks(const std::vector<std::pair<const uint8_t*, size_t>>& chunks, uint8_t* out, size_t size) {
-    if (chunks.size() == 1) {
+// With `produced` (someone watches the progress) ISA-L takes one chunk too, its output given in
+// slices of about a 64th of the picture, and `produced` hears the bytes made after each.
+bool inflateChunks(const std::vector<std::pair<const uint8_t*, size_t>>& chunks, uint8_t* out, size_t size,
+                   const std::function<void(size_t)>& produced = {}) {
+    if (chunks.size() == 1 && !produced) {
         Decompressor dec;
         if (!dec.d) throw std::bad_alloc();
         return libdeflate_zlib_decompress(dec.d, chunks[0].first, chunks[0].second, out, size, nullptr) ==
@@ -424,19 +428,31 @@ bool inflateChunks(const std::vector<std::pair<const uint8_t*, size_t>>& chunks,
     isal_inflate_init(state.get());
     state->crc_flag = ISAL_ZLIB;
     state->next_out = out;
-    state->avail_out = uint32_t(size);
+    const size_t slice = produced ? std::clamp<size_t>(size / 64, size_t(16) << 10, size_t(4) << 20) : size;
+    size_t given = 0;  // output bytes handed to ISA-L so far
+    auto giveMore = [&] {
+        const size_t more = std::min(slice, size - given);
+        state->avail_out = uint32_t(more);
+        given += more;
+    };
+    giveMore();
     for (const auto& [p, len] : chunks) {
         state->next_in = const_cast<uint8_t*>(p);
         state->avail_in = uint32_t(len);
         while (state->avail_in > 0 && state->block_state != ISAL_BLOCK_FINISH) {
             const uint32_t inBefore = state->avail_in, outBefore = state->avail_out;
             if (const int rc = isal_inflate(state.get()); rc != ISAL_DECOMP_OK && rc != ISAL_END_INPUT) return false;
+            if (produced) produced(size_t(state->next_out - out));
+            if (state->avail_out == 0 && given < size) {
+                giveMore();
+                continue;
+            }
             // Stuck with input left: the data go on past the picture's bytes.
             if (state->avail_in == inBefore && state->avail_out == outBefore) return false;
         }
         if (state->block_state == ISAL_BLOCK_FINISH) break;
     }
-    return state->block_state == ISAL_BLOCK_FINISH && state->avail_out == 0;
+    return state->block_state == ISAL_BLOCK_FINISH && state->avail_out == 0 && given == size;
 }
 
 }  // namespace
@@ -603,7 +619,9 @@ std::optional<Image> readPngFast(const uint8_t* d, size_t n, Progress* progress)
     // RGB becomes the picture in place: its rows (3 w bytes) are shorter than the filtered ones
     // (3 w + 1), so the buffer of the filtered data is the picture's, with h bytes to spare.
     ByteBuffer raw = bpp == 3 ? ByteBuffer(rowBytes * h, h) : ByteBuffer(rawSize);
-    if (!inflateChunks(walk.idat, raw.data(), rawSize)) return std::nullopt;
+    std::function<void(size_t)> inflated;
+    if (rows.active()) inflated = [&](size_t bytes) { rows.rows(int64_t(uint64_t(h) * bytes / rawSize), int64_t(h) * 2); };
+    if (!inflateChunks(walk.idat, raw.data(), rawSize, inflated)) return std::nullopt;
     rows.rows(h, int64_t(h) * 2);
     if (bpp == 3) {
         std::optional<Image> img = unfilterRgbInPlace(std::move(raw), w, h, rows);

@@ -119,6 +119,20 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(c.ext) + (c.alpha ? "Alpha" : "") + (c.bw ? "OneBit" : "") + (c.optimal ? "Optimal" : "");
     });
 
+// Our PNG files hold their data in one chunk; read with someone watching, the inflating (the first
+// half of the reports) moves too, not only the unfiltering, and the pixels are the same.
+TEST(PictureProgress, PngReadReportsWhileInflating) {
+    const Image img = noiseImage(96, 500, 11);
+    const Bytes file = document::encodeImage("png", img);
+    RecordingProgress p;
+    const Image back = document::readImageFromMemory("a.png", file.data(), file.size(), nullptr, &p);
+    EXPECT_TRUE(sameImage(img, back));
+    EXPECT_TRUE(steady(p, 1000));
+    int inflating = 0;
+    for (auto [done, total] : p.calls) inflating += done > 0 && done < total / 2;
+    EXPECT_GE(inflating, 5);
+}
+
 // A progressive JPEG is read scan by scan before a row comes out: the scans are reported too, so
 // the bar moves through the whole read, not only its last part.
 TEST(PictureProgress, ProgressiveJpegReportsItsScans) {
