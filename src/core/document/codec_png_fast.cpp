@@ -221,7 +221,7 @@ private:
     bool open_ = false;
 };
 
-// ISA-L's level 1 is several times zlib's level 1 in speed, for files of about the same size.
+// ISA-L's deflate is several times zlib's fastest level in speed, for files of about the same size.
 class IsalBandDeflater final : public BandDeflater {
 public:
     explicit IsalBandDeflater(int level) : level_(level) {
@@ -439,14 +439,15 @@ bool inflateChunks(const std::vector<std::pair<const uint8_t*, size_t>>& chunks,
     for (const auto& [p, len] : chunks) {
         state->next_in = const_cast<uint8_t*>(p);
         state->avail_in = uint32_t(len);
-        while (state->avail_in > 0 && state->block_state != ISAL_BLOCK_FINISH) {
+        while (state->block_state != ISAL_BLOCK_FINISH) {
+            // ISA-L may have taken the chunk's last bytes into its own bit buffer and still owe
+            // the rows they make: a full slice gets the next one even when no input is left.
+            if (state->avail_out == 0 && given < size) giveMore();
             const uint32_t inBefore = state->avail_in, outBefore = state->avail_out;
             if (const int rc = isal_inflate(state.get()); rc != ISAL_DECOMP_OK && rc != ISAL_END_INPUT) return false;
             if (produced) produced(size_t(state->next_out - out));
-            if (state->avail_out == 0 && given < size) {
-                giveMore();
-                continue;
-            }
+            if (state->avail_out == 0 && given < size) continue;
+            if (state->avail_in == 0) break;  // this chunk is used up
             // Stuck with input left: the data go on past the picture's bytes.
             if (state->avail_in == inBefore && state->avail_out == outBefore) return false;
         }

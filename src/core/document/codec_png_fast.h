@@ -22,7 +22,10 @@ enum class PngDeflater : uint8_t { Zlib, Isal };
 struct PngEncodeSettings {
     PngFilter filter = PngFilter::Up;
     PngDeflater deflater = PngDeflater::Isal;
-    int level = 1;                       ///< zlib 1..9, ISA-L 0..3
+    /// zlib 1..9, ISA-L 0..3. ISA-L's levels 1 and 2 do not always give the same bytes for the
+    /// same rows: in a few percent of processes a band comes out a byte or so longer or shorter
+    /// (it decodes the same). Level 0 and level 3, like zlib, always give the same bytes.
+    int level = 0;
     size_t bandBytes = size_t(1) << 20;  ///< filtered bytes per independently compressed band
     /// Complete chunks (length, type, data, CRC) placed between IHDR and the image data.
     const std::vector<uint8_t>* extraChunks = nullptr;

@@ -263,15 +263,25 @@ TEST(PngFast, BandJoinsAtEveryThreadCount) {
             s.deflater = d.deflater;
             s.level = d.level;
             s.bandBytes = c.bandBytes;
+            // ISA-L's levels 1 and 2 can give other bytes for the same rows from one process to
+            // the next (they decode the same): for them every thread count is checked by decoding.
+            const bool sameBytes = !(d.deflater == PngDeflater::Isal && (d.level == 1 || d.level == 2));
             setThreadCount(1);
             const Bytes serial = writePngRgb(pic, s);
             for (int threads : {2, 3, 8}) {
                 setThreadCount(threads);
-                EXPECT_EQ(writePngRgb(pic, s), serial) << threads << " threads";
+                const Bytes whole = writePngRgb(pic, s);
                 PieceOutput pieces;
                 writePngRgb(pic, s, pieces);
-                EXPECT_EQ(pieces.bytes, serial) << threads << " threads, in pieces";
                 EXPECT_EQ(pieces.overwrites, 1);
+                if (sameBytes) {
+                    EXPECT_EQ(whole, serial) << threads << " threads";
+                    EXPECT_EQ(pieces.bytes, serial) << threads << " threads, in pieces";
+                } else {
+                    EXPECT_TRUE(sameImage(pic, readPngWithLibpng(whole.data(), whole.size()))) << threads << " threads";
+                    EXPECT_TRUE(sameImage(pic, readPngWithLibpng(pieces.bytes.data(), pieces.bytes.size())))
+                        << threads << " threads, in pieces";
+                }
             }
             setThreadCount(saved);
             EXPECT_TRUE(sameImage(pic, readPngWithLibpng(serial.data(), serial.size())));
