@@ -414,6 +414,17 @@ TEST(PictureIoModernReaders, JunkUnderTheNewNamesIsRefused) {
     }
 }
 
+// A 544-byte HEIC whose picture is 8 x 6 but whose grid asks for a 29281 x 30470 canvas: libheif
+// took 5 GB for it before the canvas was held to the picture's size.
+TEST(PictureIoModernReaders, HeifGridCanvasLargerThanItsPictureIsRefused) {
+    try {
+        document::readImage(fixturesDir() + "/grid_canvas_past_its_picture.heic");
+        ADD_FAILURE() << "read";
+    } catch (const ImageIoError& e) {
+        EXPECT_NE(std::string(e.what()).find("29281x30470"), std::string::npos) << e.what();
+    }
+}
+
 // These readers live in modules loaded on first use. Without its module a reader says which file
 // is missing; a file misnamed as one of them is still read as what it is without loading anything;
 // and once the module is found again the same reads work (a failed look is not remembered).

@@ -3,10 +3,12 @@
 #include <libheif/heif.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "core/document/codec_common.h"
 #include "module_glue.h"
 
 namespace vx::document::module {
@@ -49,6 +51,16 @@ void readHeif(const uint8_t* d, size_t n, Sink& out) {
     const int w = heif_image_handle_get_width(h.h), hgt = heif_image_handle_get_height(h.h);
     // Grids of tiles and AV1's flat areas can describe a large picture in few bytes.
     out.checkBudget(w, hgt, n, "HEIF", std::to_string(w) + " x " + std::to_string(hgt) + " picture");
+    // A grid of tiles or an overlay gives its canvas a size of its own, which libheif holds only to
+    // its limit per side (32768): a few hundred bytes could ask for gigabytes. The canvas may be no
+    // longer on either side than the picture's longer side, rounded up to the 64 x 64 blocks codecs
+    // code before they crop (libheif holds each coded image to the same limit), and the square of
+    // that side must pass the budget.
+    const uint64_t side = uint64_t(std::max(w, hgt));
+    if (side * side > codec::kFreePixels && side * side / codec::kBudgetPixelsPerByte > n)
+        fail("HEIF refused as a decompression bomb: a " + std::to_string(w) + " x " + std::to_string(hgt) +
+             " picture in " + std::to_string(n) + " bytes");
+    heif_context_set_maximum_image_size_limit(ctx.c, int(std::min<uint64_t>((side + 63) / 64 * 64 + 1, INT32_MAX)));
     const bool alpha = heif_image_handle_has_alpha_channel(h.h) != 0;
     Picture pic;
     check(heif_decode_image(h.h, &pic.p, heif_colorspace_RGB,
