@@ -194,6 +194,10 @@ struct DeflaterLevel {
 constexpr DeflaterLevel kDeflaterLevels[] = {{PngDeflater::Zlib, 1}, {PngDeflater::Zlib, 6}, {PngDeflater::Zlib, 9},
                                              {PngDeflater::Isal, 0}, {PngDeflater::Isal, 1}, {PngDeflater::Isal, 3}};
 
+// ISA-L's levels 1 and 2 can give other bytes for the same rows from one process to the next
+// (they decode the same): for them, a check of equal bytes becomes a check by decoding.
+bool repeatsItsBytes(const DeflaterLevel& d) { return !(d.deflater == PngDeflater::Isal && (d.level == 1 || d.level == 2)); }
+
 std::string nameOf(const DeflaterLevel& d) {
     return std::string(d.deflater == PngDeflater::Isal ? "isal " : "zlib ") + std::to_string(d.level);
 }
@@ -263,9 +267,7 @@ TEST(PngFast, BandJoinsAtEveryThreadCount) {
             s.deflater = d.deflater;
             s.level = d.level;
             s.bandBytes = c.bandBytes;
-            // ISA-L's levels 1 and 2 can give other bytes for the same rows from one process to
-            // the next (they decode the same): for them every thread count is checked by decoding.
-            const bool sameBytes = !(d.deflater == PngDeflater::Isal && (d.level == 1 || d.level == 2));
+            const bool sameBytes = repeatsItsBytes(d);
             setThreadCount(1);
             const Bytes serial = writePngRgb(pic, s);
             for (int threads : {2, 3, 8}) {
@@ -314,7 +316,12 @@ TEST(PngFast, SameBytesAtEveryThreadCount) {
         setThreadCount(6);
         const Bytes parallel = writePngRgb(pic, s);
         setThreadCount(saved);
-        EXPECT_EQ(serial, parallel);
+        if (repeatsItsBytes(d)) {
+            EXPECT_EQ(serial, parallel);
+        } else {
+            EXPECT_TRUE(sameImage(pic, readPngWithLibpng(serial.data(), serial.size())));
+            EXPECT_TRUE(sameImage(pic, readPngWithLibpng(parallel.data(), parallel.size())));
+        }
         EXPECT_GT(serial.size(), 0u);
     }
 }
